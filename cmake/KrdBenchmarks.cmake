@@ -1,0 +1,13 @@
+# One Google Benchmark program per source file in bench/ (bench_<name>); `make bench` runs them.
+file(GLOB krd_bench_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
+set(KRD_BENCH_TARGETS)
+foreach(src IN LISTS krd_bench_sources)
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(bench_${name} ${src})
+  target_link_libraries(bench_${name} PRIVATE krd benchmark::benchmark)
+  target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  list(APPEND KRD_BENCH_TARGETS bench_${name})
+endforeach()
+if(EXISTS ${PROJECT_SOURCE_DIR}/bench/CMakeLists.txt)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/bench ${PROJECT_BINARY_DIR}/bench-extra)
+endif()

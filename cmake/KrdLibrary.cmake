@@ -1,0 +1,41 @@
+# libkrd.so: every source of the port layer and of the library proper, one folder per subsystem.
+set(KRD_SOURCE_DIRS platform core diagnostics mail settings resources coordination
+                    archive geometry drawing frames menus panes)
+set(krd_sources)
+foreach(dir IN LISTS KRD_SOURCE_DIRS)
+  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND krd_sources ${dir_sources})
+endforeach()
+
+add_library(krd SHARED ${krd_sources})
+add_library(krd::krd ALIAS krd)
+set_target_properties(krd PROPERTIES
+  VERSION ${PROJECT_VERSION}
+  SOVERSION 1
+  CXX_VISIBILITY_PRESET hidden
+  VISIBILITY_INLINES_HIDDEN ON
+  EXPORT_NAME krd)
+target_compile_definitions(krd PRIVATE KRD_BUILDING_LIBRARY)
+target_include_directories(krd
+  PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+    $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
+  PRIVATE
+    ${PROJECT_SOURCE_DIR}
+    ${KRD_GIF_INCLUDE_DIR})
+target_link_libraries(krd
+  PUBLIC Threads::Threads
+  PRIVATE PkgConfig::KRD_DEPS BZip2::BZip2 ${KRD_GIF_LIBRARY} ${CMAKE_DL_LIBS})
+target_link_options(krd PRIVATE -Wl,--no-undefined)
+
+# krd/krd.h includes every public header; it is written from the tree so that a new header
+# can never be forgotten in it.
+file(GLOB_RECURSE krd_public_headers CONFIGURE_DEPENDS
+  RELATIVE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/include/krd/*.h)
+list(SORT krd_public_headers)
+set(umbrella "// krd.h: every public header of the krd library (written by the build).\n#pragma once\n")
+foreach(header IN LISTS krd_public_headers)
+  string(APPEND umbrella "#include <${header}>\n")
+endforeach()
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/include/krd/krd.h CONTENT "${umbrella}")

@@ -1,0 +1,32 @@
+# One GoogleTest program per folder of tests/, labelled with the folder's name. Every test case
+# runs as a process of its own inside a fresh prefix, home and station (scripts/fresh-env).
+include(GoogleTest)
+file(GLOB_RECURSE krd_test_support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+add_library(krd_test_support STATIC ${krd_test_support})
+target_include_directories(krd_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(krd_test_support PUBLIC krd GTest::gtest GTest::gmock)
+
+file(GLOB krd_test_dirs LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/tests/*)
+foreach(dir IN LISTS krd_test_dirs)
+  get_filename_component(area ${dir} NAME)
+  if(NOT IS_DIRECTORY ${dir} OR area STREQUAL "support")
+    continue()
+  endif()
+  file(GLOB_RECURSE area_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT area_sources)
+    continue()
+  endif()
+  set(target krd_test_${area})
+  add_executable(${target} ${area_sources})
+  target_link_libraries(${target} PRIVATE krd_test_support GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    KRD_TEST_DATA_DIR="${dir}/data" KRD_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set_target_properties(${target} PROPERTIES
+    CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/fresh-env)
+  if(EXISTS ${dir}/CMakeLists.txt)
+    add_subdirectory(${dir} ${PROJECT_BINARY_DIR}/tests/${area})
+  endif()
+  gtest_discover_tests(${target}
+    PROPERTIES LABELS ${area} TIMEOUT 300
+    DISCOVERY_TIMEOUT 60)
+endforeach()

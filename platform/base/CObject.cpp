@@ -1,0 +1,65 @@
+// CObject.cpp: the root class and the registry of run-time classes.
+#include <krd/platform/base/CObject.h>
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct ClassRegistry {
+    std::mutex lock;
+    std::vector<CRuntimeClass*> classes;
+};
+
+ClassRegistry& Registry() {
+    static ClassRegistry registry;
+    return registry;
+}
+
+} // namespace
+
+CObject* CRuntimeClass::CreateObject() const {
+    return m_pfnCreateObject != nullptr ? m_pfnCreateObject() : nullptr;
+}
+
+BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* baseClass) const {
+    for (const CRuntimeClass* c = this; c != nullptr;
+         c = c->m_pfnGetBaseClass != nullptr ? c->m_pfnGetBaseClass() : nullptr) {
+        if (c == baseClass)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+CRuntimeClass* CRuntimeClass::FromName(LPCSTR className) {
+    if (className == nullptr)
+        return nullptr;
+    ClassRegistry& registry = Registry();
+    std::lock_guard guard(registry.lock);
+    for (CRuntimeClass* c : registry.classes) {
+        if (std::strcmp(c->m_lpszClassName, className) == 0)
+            return c;
+    }
+    return nullptr;
+}
+
+krd::RuntimeClassRegistration::RuntimeClassRegistration(CRuntimeClass* runtimeClass) {
+    ClassRegistry& registry = Registry();
+    std::lock_guard guard(registry.lock);
+    registry.classes.push_back(runtimeClass);
+}
+
+CObject::~CObject() = default;
+
+CRuntimeClass* CObject::GetThisClass() {
+    static CRuntimeClass runtimeClass = {"CObject", static_cast<int>(sizeof(CObject)), 0xFFFF,
+                                         nullptr, nullptr};
+    return &runtimeClass;
+}
+
+CRuntimeClass* CObject::GetRuntimeClass() const { return GetThisClass(); }
+
+BOOL CObject::IsKindOf(const CRuntimeClass* runtimeClass) const {
+    return GetRuntimeClass()->IsDerivedFrom(runtimeClass);
+}

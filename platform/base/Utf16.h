@@ -1,0 +1,25 @@
+// Utf16.h: UTF-8 <-> UTF-16 conversion and the simple case folding of UTF-16 units.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace krd::utf16 {
+
+inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+inline bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+/// Appends the UTF-16 form of UTF-8 text. Each ill-formed sequence (its maximal valid prefix)
+/// becomes U+FFFD, unless strict is set: then the function returns false.
+bool FromUtf8(std::string_view text, std::u16string& out, bool strict);
+
+/// Appends the UTF-8 form; unpaired surrogates become U+FFFD.
+void ToUtf8(std::u16string_view text, std::string& out);
+
+/// The lower-case form of a unit (Latin, Greek and Cyrillic letters), else the unit itself.
+char16_t FoldCase(char16_t unit);
+
+/// The letter without its accent (ä -> a, ß -> s), for the first level of comparison.
+char16_t BaseLetter(char16_t folded);
+
+} // namespace krd::utf16
