@@ -23,8 +23,7 @@ CString ProgrammnameDerAusfuehrbarenDatei() {
 
 /// The base name's tokens: every "_" ends one (empty ones count); while there are more than
 /// eight the first two are joined again, since a program name may hold "_" itself.
-CStringArray BasisnameTokens(const CString& baseName) {
-    CStringArray tokens;
+void BasisnameTokens(const CString& baseName, CStringArray& tokens) {
     const CString text = baseName + "_";
     int start = 0;
     for (int end = text.Find('_'); end >= 0; end = text.Find('_', start)) {
@@ -35,7 +34,6 @@ CStringArray BasisnameTokens(const CString& baseName) {
         tokens[0] = tokens[0] + "_" + tokens[1];
         tokens.RemoveAt(1);
     }
-    return tokens;
 }
 
 /// The decimal value of a token that the conversion consumes completely and that lies in the
@@ -59,17 +57,19 @@ CTraceDateinamen::CTraceDateinamen() : m_InfoTrace(CString()) {
     m_strProgrammname = ProgrammnameDerAusfuehrbarenDatei();
     SYSTEMTIME now;
     GetLocalTime(&now);
-    m_strBasisDateiname.Format("%s_%04d_%02d_%02d_%02d_%02d_%02d_%04d", m_strProgrammname.GetString(),
-                               now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond,
-                               now.wMilliseconds);
+    m_strBasisDateiname.Format("%s_%04d_%02d_%02d_%02d_%02d_%02d_%04d",
+                               m_strProgrammname.GetString(), now.wYear, now.wMonth, now.wDay,
+                               now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
     SetDefaultNamenOhnePath();
 }
 
 CTraceDateinamen::CTraceDateinamen(const CTraceDateinamen& other)
     : CObject(), m_Zeit(other.m_Zeit), m_strBasisDateiname(other.m_strBasisDateiname),
       m_strPfad(other.m_strPfad), m_strProgrammname(other.m_strProgrammname),
-      m_strInfoDateiname(other.m_strInfoDateiname), m_strMiniDumpDateiname(other.m_strMiniDumpDateiname),
-      m_strFullDumpDateiname(other.m_strFullDumpDateiname), m_InfoTrace(other.m_InfoTrace.GetDateiname()) {}
+      m_strInfoDateiname(other.m_strInfoDateiname),
+      m_strMiniDumpDateiname(other.m_strMiniDumpDateiname),
+      m_strFullDumpDateiname(other.m_strFullDumpDateiname),
+      m_InfoTrace(other.m_InfoTrace.GetDateiname()) {}
 
 CTraceDateinamen& CTraceDateinamen::operator=(const CTraceDateinamen& other) {
     if (this != &other) {
@@ -94,9 +94,15 @@ void CTraceDateinamen::SetDefaultNamenOhnePath() {
     m_InfoTrace.SetDateiname(GetInfoTraceDateiname());
 }
 
-CString CTraceDateinamen::GetInfoTraceDateiname() { return m_strPfad + m_strInfoDateiname; }
-CString CTraceDateinamen::GetStackTraceDateiname() { return m_strPfad + m_strMiniDumpDateiname; }
-CString CTraceDateinamen::GetFullDumpStackTraceDateiname() { return m_strPfad + m_strFullDumpDateiname; }
+CString CTraceDateinamen::GetInfoTraceDateiname() {
+    return m_strPfad + m_strInfoDateiname;
+}
+CString CTraceDateinamen::GetStackTraceDateiname() {
+    return m_strPfad + m_strMiniDumpDateiname;
+}
+CString CTraceDateinamen::GetFullDumpStackTraceDateiname() {
+    return m_strPfad + m_strFullDumpDateiname;
+}
 
 int CTraceDateinamen::InitFromMiniDmpFileName(CString fileName) {
     CString upper = fileName;
@@ -107,7 +113,8 @@ int CTraceDateinamen::InitFromMiniDmpFileName(CString fileName) {
     if (position < 0 || position + marker.GetLength() != upper.GetLength())
         return 0;
     const CString rest = fileName.Left(position);
-    char drive[_MAX_DRIVE] = "", folder[_MAX_DIR] = "", title[_MAX_FNAME] = "", extension[_MAX_EXT] = "";
+    char drive[_MAX_DRIVE] = "", folder[_MAX_DIR] = "", title[_MAX_FNAME] = "",
+         extension[_MAX_EXT] = "";
     _splitpath(rest, drive, folder, title, extension);
     m_strPfad = CString(drive) + folder;
     m_strBasisDateiname = CString(title) + extension;
@@ -115,7 +122,8 @@ int CTraceDateinamen::InitFromMiniDmpFileName(CString fileName) {
 }
 
 int CTraceDateinamen::InitFromBasisDateiname() {
-    const CStringArray tokens = BasisnameTokens(m_strBasisDateiname);
+    CStringArray tokens;
+    BasisnameTokens(m_strBasisDateiname, tokens);
     if (tokens.GetSize() < 8)
         return 0;
     m_strProgrammname = tokens[0];
@@ -123,8 +131,9 @@ int CTraceDateinamen::InitFromBasisDateiname() {
         WORD SYSTEMTIME::*field;
         long minimum, maximum;
     } fields[] = {
-        {&SYSTEMTIME::wYear, 0, 9999},   {&SYSTEMTIME::wMonth, 1, 12},  {&SYSTEMTIME::wDay, 1, 31},
-        {&SYSTEMTIME::wHour, 0, 23},     {&SYSTEMTIME::wMinute, 0, 59}, {&SYSTEMTIME::wSecond, 0, 59},
+        {&SYSTEMTIME::wYear, 0, 9999},        {&SYSTEMTIME::wMonth, 1, 12},
+        {&SYSTEMTIME::wDay, 1, 31},           {&SYSTEMTIME::wHour, 0, 23},
+        {&SYSTEMTIME::wMinute, 0, 59},        {&SYSTEMTIME::wSecond, 0, 59},
         {&SYSTEMTIME::wMilliseconds, 0, 999},
     };
     for (size_t i = 0; i < std::size(fields); ++i) {
@@ -142,4 +151,6 @@ void CTraceDateinamen::DeleteFehlerprotokoll() {
     DeleteFileA(GetFullDumpStackTraceDateiname());
 }
 
-void CTraceDateinamen::SendAsMail(int wait) { krd::SendeFehlerprotokoll(*this, wait); }
+void CTraceDateinamen::SendAsMail(int wait) {
+    krd::SendeFehlerprotokoll(*this, wait);
+}

@@ -16,8 +16,8 @@ std::atomic<FehlerprotokollMailSender> gSender{nullptr};
 void AttachIfPresent(FehlerprotokollMail& mail, const CString& path, const CString& name) {
     CFileStatus status;
     if (CFile::GetStatus(path, status)) {
-        mail.anhangPfade.Add(path);
-        mail.anhangNamen.Add(name);
+        mail.anhangPfade.push_back(path);
+        mail.anhangNamen.push_back(name);
     }
 }
 
@@ -41,7 +41,9 @@ FehlerprotokollMail ErstelleFehlerprotokollMail(CTraceDateinamen& protocol, int 
     return mail;
 }
 
-void SetFehlerprotokollMailSender(FehlerprotokollMailSender sender) { gSender = sender; }
+void SetFehlerprotokollMailSender(FehlerprotokollMailSender sender) {
+    gSender = sender;
+}
 
 void SendeFehlerprotokoll(CTraceDateinamen& protocol, int wait) {
     const FehlerprotokollMail mail = ErstelleFehlerprotokollMail(protocol, wait);

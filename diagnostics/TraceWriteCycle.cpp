@@ -1,4 +1,5 @@
-// TraceWriteCycle.cpp: message formatting, the time-stamped line and the write cycle of trace files.
+// TraceWriteCycle.cpp: message formatting, the time-stamped line and the write cycle of trace
+// files.
 #include "diagnostics/TraceWriteCycle.h"
 
 #include <cstdio>
@@ -17,7 +18,8 @@ CString FormatTraceText(const char* format, va_list args) {
         // The buffer grows by 100 characters until the message fits; vsnprintf tells the
         // length, so the step that fits is taken at once.
         const int capacity = (needed + kStep - 1) / kStep * kStep;
-        std::vsnprintf(text.GetBufferSetLength(capacity), static_cast<size_t>(capacity) + 1, format, again);
+        std::vsnprintf(text.GetBufferSetLength(capacity), static_cast<size_t>(capacity) + 1, format,
+                       again);
         text.ReleaseBuffer(needed);
     } else if (needed > 0) {
         text = CString(first, needed);
@@ -39,7 +41,7 @@ void RunTraceWriteCycle(const TraceFileState& state, const void* data, int lengt
     CSingleLock lock(&state.lock, TRUE);
     UINT flags = CFile::modeWrite;
     if (state.firstWrite)
-        flags |= CFile::modeCreate | (state.appendOnFirstOpen ? CFile::modeNoTruncate : 0);
+        flags |= CFile::modeCreate | (state.appendOnFirstOpen ? UINT{CFile::modeNoTruncate} : 0u);
     // No share flag: the file is held exclusively for the cycle, so a line of another process
     // never lands in the middle of this one.
     state.enabled = state.file.Open(state.fileName, flags);

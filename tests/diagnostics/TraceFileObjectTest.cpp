@@ -1,6 +1,6 @@
 // TraceFileObjectTest.cpp: the write cycle of trace files: formatting, first write, CR LF,
 // disabling after a failed open, and lines from several threads and processes.
-#include <krd/diagnostics.h>
+#include <krd/krd.h>
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,8 @@ TEST(CTraceFileObject, TimeStampedLineHasTheFixedLayout) {
     trace.DoTraceWithCurrentTime("Meldung %s", "A");
     const auto lines = ReadCrLfLines(path);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\.\d{3} Meldung A)")))
+    EXPECT_TRUE(std::regex_match(
+        lines[0], std::regex(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\.\d{3} Meldung A)")))
         << lines[0];
 }
 
@@ -62,7 +63,8 @@ TEST(CTraceFileObject, EachObjectTruncatesAtItsOwnFirstWrite) {
     DoTrace_File("Trace", "benannt 1\n");
     EXPECT_EQ(ReadFileBytes(path), "benannt 1\r\n");
     __CommonTraceFileObject().DoTrace("gemeinsam 1\n");
-    EXPECT_EQ(ReadFileBytes(path), "gemeinsam 1\r\n") << "the common trace's first write truncates too";
+    EXPECT_EQ(ReadFileBytes(path), "gemeinsam 1\r\n")
+        << "the common trace's first write truncates too";
     DoTrace_File("TRACE", "benannt 2\n");
     __CommonTraceFileObject().DoTrace("gemeinsam 2\n");
     EXPECT_EQ(ReadFileBytes(path), "gemeinsam 1\r\nbenannt 2\r\ngemeinsam 2\r\n");
@@ -85,7 +87,8 @@ TEST(CTraceFileObject, MissingFolderDisablesSilently) {
     CTraceFileObject trace((DocumentsFolderWindows() + "fehlt\\x.out").c_str());
     trace.DoTrace("text\n");
     EXPECT_FALSE(trace.IsEnabled());
-    EXPECT_EQ(GetFileAttributesA((DocumentsFolderWindows() + "fehlt").c_str()), INVALID_FILE_ATTRIBUTES)
+    EXPECT_EQ(GetFileAttributesA((DocumentsFolderWindows() + "fehlt").c_str()),
+              INVALID_FILE_ATTRIBUTES)
         << "the folder is not created";
 }
 
@@ -115,7 +118,9 @@ TEST(CTraceFileObject, LinesOfTwoProcessesNeverInterleave) {
     CTraceFileObject trace(windowsPath.c_str());
     trace.DoTrace("start\n");
     std::string helperResult;
-    std::thread helper([&] { helperResult = krd::test::RunTraceHelper({"lines", windowsPath, "kind", "300"}); });
+    std::thread helper([&] {
+        helperResult = krd::test::RunTraceHelper({"lines", windowsPath, "kind", "300"});
+    });
     const std::string padding(60, '#');
     for (int i = 0; i < 300; ++i)
         trace.DoTrace("%s %d %s\n", "eltern", i, padding.c_str());

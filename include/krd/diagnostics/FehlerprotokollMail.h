@@ -4,14 +4,16 @@
 
 #include <krd/platform/base.h>
 
+#include <vector>
+
 class CTraceDateinamen;
 
 namespace krd {
 
 /// What the mail dialog is given for one error protocol.
 struct KRD_API FehlerprotokollMail {
-    CStringArray anhangPfade; ///< full paths of the attached files, in order
-    CStringArray anhangNamen; ///< their names without folder
+    std::vector<CString> anhangPfade; ///< full paths of the attached files, in order
+    std::vector<CString> anhangNamen; ///< their names without folder
     CString betreff;
     CString text;
     CString empfaenger;
