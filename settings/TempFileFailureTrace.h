@@ -5,9 +5,9 @@
 
 namespace krd {
 
-/// Appends the text to the trace file "GetTempFileName.Fehler.txt" in the documents folder (or
-/// the root of the Windows drive when there is none). A plain append for now; the trace files
-/// of the diagnostics take this over. Never reports a failure.
+/// Writes the text into the trace file "GetTempFileName.Fehler.txt" in the documents folder (or
+/// the root of the Windows drive when there is none), through a trace file object: the first
+/// write of a process starts the file afresh. Never reports a failure.
 void AppendTempFileFailureTrace(const CString& text);
 
 } // namespace krd
