@@ -1,5 +1,5 @@
 // system.h: the port layer's system services: files and folders, file search, the
-// framework's file classes, the current folder, special folders, temporary files, drives,
+// framework's file classes, the current folder, shell folders, temporary files, drives,
 // system information, the registry and INI files.
 #pragma once
 
@@ -12,6 +12,6 @@
 #include <krd/platform/system/FileSystem.h>
 #include <krd/platform/system/PrivateProfile.h>
 #include <krd/platform/system/Registry.h>
-#include <krd/platform/system/SpecialFolders.h>
+#include <krd/platform/system/ShellFolders.h>
 #include <krd/platform/system/SystemInfo.h>
 #include <krd/platform/system/TempFiles.h>
