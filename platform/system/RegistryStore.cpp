@@ -44,9 +44,7 @@ constexpr const char* kQueries[] = {
     "SELECT id FROM keys WHERE parent = ?1",
     "DELETE FROM keys WHERE id = ?1",
     "DELETE FROM vals WHERE key = ?1",
-    // One statement, so the answer for "key gone" and "value missing" comes from one snapshot.
-    "SELECT v.name, v.type, v.data, v.key IS NOT NULL FROM keys k "
-    "LEFT JOIN vals v ON v.key = k.id AND v.folded = ?2 WHERE k.id = ?1",
+    "SELECT name, type, data FROM vals WHERE key = ?1 AND folded = ?2",
     "INSERT INTO vals(key, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
     "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
     "UPDATE keys SET written = ?2 WHERE id = ?1",
@@ -450,14 +448,15 @@ StoreResult<StoredValue> RegistryStore::QueryValue(KeyId key, std::string_view n
     for (int attempt = 0;; ++attempt) {
         StatementUse use(Statement(SelectValue));
         const int rc = use.Int(1, key).Blob(2, m_foldBuffer).Step();
-        if (rc == SQLITE_ROW) {
-            if (use.Int(3) == 0)
-                return {StoreStatus::NotFound, {}};
+        if (rc == SQLITE_ROW)
             return {StoreStatus::Ok,
                     {use.Bytes(0), static_cast<std::uint32_t>(use.Int(1)), use.Bytes(2)}};
+        // A value is only ever read whole from one statement; whether a missing value means
+        // a deleted key is asked afterwards (values go with their key in one transaction).
+        if (rc == SQLITE_DONE) {
+            const StoreStatus exists = KeyExists(key);
+            return {exists == StoreStatus::Ok ? StoreStatus::NotFound : exists, {}};
         }
-        if (rc == SQLITE_DONE)
-            return {StoreStatus::KeyDeleted, {}};
         if (FailureOf(rc) != StoreStatus::Busy || std::chrono::steady_clock::now() >= deadline)
             return {FailureOf(rc), {}};
         WaitBeforeRetry(attempt);
