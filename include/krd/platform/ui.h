@@ -1,0 +1,7 @@
+// ui.h: the port layer's window station side: device contexts, drawing objects, fonts, images.
+#pragma once
+
+#include <krd/platform/ui/DeviceContext.h>
+#include <krd/platform/ui/Fonts.h>
+#include <krd/platform/ui/GdiObjects.h>
+#include <krd/platform/ui/GdiTypes.h>
