@@ -152,9 +152,12 @@ Status Image::Save(IStream* stream, const CLSID* encoder, const EncoderParameter
 Bitmap::Bitmap() = default;
 
 Bitmap::Bitmap(INT width, INT height, PixelFormat format) {
+    // A new 32-bit bitmap starts with all bytes 0: nothing drawn yet, so that its bitmap handle
+    // shows the background colour there. Other formats start black.
     const bool alpha = IsAlphaPixelFormat(format);
+    const bool empty = GetPixelFormatSize(format) == 32;
     if (!krd::AllocatePixels(m_data->pixels, width, height, m_data->errorText,
-                             alpha ? 0u : 0xFF000000u)) {
+                             empty ? 0u : 0xFF000000u)) {
         SetStatus(width <= 0 || height <= 0 ? InvalidParameter : OutOfMemory);
         return;
     }
@@ -240,7 +243,8 @@ Status Bitmap::GetPixel(INT x, INT y, Color* color) {
     const krd::PixelImage& pixels = m_data->pixels;
     if (!color || x < 0 || y < 0 || x >= pixels.width || y >= pixels.height)
         return SetStatus(InvalidParameter);
-    color->SetValue(pixels.Row(y)[x]);
+    const ARGB value = pixels.Row(y)[x];
+    color->SetValue(pixels.hasAlpha ? value : (value | 0xFF000000u));
     return Ok;
 }
 

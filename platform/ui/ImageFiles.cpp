@@ -1,6 +1,8 @@
 // ImageFiles.cpp: whole-file reading and writing for the image layer, by UTF-16 file name.
 #include "platform/ui/GdiPlusImageData.h"
 
+#include "platform/system/DriveMap.h"
+
 #include <krd/platform/base/CodePages.h>
 
 #include <cerrno>
@@ -20,7 +22,7 @@ std::string HostFileName(const WCHAR* fileName) {
     path.resize(static_cast<size_t>(length));
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), path.data(), length,
                         nullptr, nullptr);
-    return path;
+    return ResolveCase(HostPathFromUtf8(path));
 }
 
 Gdiplus::Status StatusOfErrno(int error) {
@@ -43,6 +45,8 @@ Gdiplus::Status ReadImageFile(const WCHAR* fileName, codecs::Bytes& bytes, std::
     if (!fileName || !*fileName)
         return Gdiplus::InvalidParameter;
     const std::string path = HostFileName(fileName);
+    if (path.empty())
+        return Gdiplus::FileNotFound;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int code = errno;
@@ -73,6 +77,8 @@ Gdiplus::Status WriteImageFile(const WCHAR* fileName, const codecs::Bytes& bytes
     if (!fileName || !*fileName)
         return Gdiplus::InvalidParameter;
     const std::string path = HostFileName(fileName);
+    if (path.empty())
+        return Gdiplus::FileNotFound;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int code = errno;

@@ -1,9 +1,12 @@
 // system.h: the port layer's system services: files and folders, file search and the
-// framework's file classes.
+// framework's file classes, global memory blocks, memory streams and MulDiv.
 #pragma once
 
 #include <krd/platform/system/CFile.h>
 #include <krd/platform/system/CStdioFile.h>
+#include <krd/platform/system/ComStream.h>
 #include <krd/platform/system/FileFind.h>
 #include <krd/platform/system/FileHandles.h>
 #include <krd/platform/system/FileSystem.h>
+#include <krd/platform/system/GlobalMemory.h>
+#include <krd/platform/system/MulDiv.h>
