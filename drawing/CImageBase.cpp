@@ -39,7 +39,8 @@ GUID EncoderForMimeType(const char16_t* mimeType) {
 }
 
 std::u16string Utf16Path(const CString& path) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, path.GetString(), path.GetLength(), nullptr, 0);
+    const int length =
+        MultiByteToWideChar(CP_ACP, 0, path.GetString(), path.GetLength(), nullptr, 0);
     std::u16string wide(static_cast<size_t>(length), u'\0');
     MultiByteToWideChar(CP_ACP, 0, path.GetString(), path.GetLength(), wide.data(), length);
     return wide;
@@ -49,7 +50,9 @@ std::u16string Utf16Path(const CString& path) {
 
 CImageBase::CImageBase() = default;
 
-CImageBase::~CImageBase() { delete m_pImage; }
+CImageBase::~CImageBase() {
+    delete m_pImage;
+}
 
 bool CImageBase::LoadFromFile(const CString& path) {
     CFile file;
@@ -94,10 +97,10 @@ bool CImageBase::LoadFromBuffer(char* data, int size) {
 }
 
 bool CImageBase::LoadFromBuffer(char* data, int size, CString& error) {
-    IStream* stream = size < 0 || (!data && size > 0)
-                          ? nullptr
-                          : SHCreateMemStream(reinterpret_cast<const BYTE*>(data),
-                                              static_cast<UINT>(size));
+    IStream* stream =
+        size < 0 || (!data && size > 0)
+            ? nullptr
+            : SHCreateMemStream(reinterpret_cast<const BYTE*>(data), static_cast<UINT>(size));
     if (!stream) {
         error.Format("SHCreateMemStream %d Bytes fehlgeschlagen.", size);
         return false;
@@ -163,7 +166,9 @@ HGLOBAL CImageBase::SaveToBuffer(GUID encoder) {
     return ok ? block : nullptr;
 }
 
-bool CImageBase::HasImage() const { return m_pImage != nullptr; }
+bool CImageBase::HasImage() const {
+    return m_pImage != nullptr;
+}
 
 CSize CImageBase::GetSize() const {
     if (!m_pImage)
@@ -171,7 +176,9 @@ CSize CImageBase::GetSize() const {
     return CSize(static_cast<int>(m_pImage->GetWidth()), static_cast<int>(m_pImage->GetHeight()));
 }
 
-Gdiplus::Image* CImageBase::GetAsGdiplusImage() { return m_pImage; }
+Gdiplus::Image* CImageBase::GetAsGdiplusImage() {
+    return m_pImage;
+}
 
 void CImageBase::SetFromOther(Gdiplus::Image* image) {
     if (image == m_pImage)
@@ -190,7 +197,9 @@ HBITMAP CImageBase::GetAsBitmap(COLORREF background) {
     return GetAsBitmap(background, ignored);
 }
 
-HBITMAP CImageBase::GetAsBitmap(CString& error) { return GetAsBitmap(RGB(255, 255, 255), error); }
+HBITMAP CImageBase::GetAsBitmap(CString& error) {
+    return GetAsBitmap(RGB(255, 255, 255), error);
+}
 
 HBITMAP CImageBase::GetAsBitmap(COLORREF background, CString& error) {
     if (!m_pImage) {
@@ -219,9 +228,13 @@ HBITMAP CImageBase::GetAsBitmap(COLORREF background, CString& error) {
     return result;
 }
 
-void CImageBase::SetTransparentColor(COLORREF color) { m_transparentColor = color; }
+void CImageBase::SetTransparentColor(COLORREF color) {
+    m_transparentColor = color;
+}
 
-COLORREF CImageBase::GetTransparentColor() const { return m_transparentColor; }
+COLORREF CImageBase::GetTransparentColor() const {
+    return m_transparentColor;
+}
 
 GUID CImageBase::GetImageFormatBMP() {
     static const GUID id = EncoderForMimeType(u"image/bmp");

@@ -19,9 +19,9 @@ constexpr ULONGLONG kMaxFileLength = ULONGLONG(1) << 30;
 /// Where the parts of a packed bitmap lie, after checking that they fit the block.
 struct PackedDib {
     const BITMAPINFOHEADER* header = nullptr;
-    std::uint64_t colorCount = 0;   ///< used colours, or 2^bits when the header says 0
-    std::uint64_t tableOffset = 0;  ///< start of the colour table (behind header and masks)
-    std::uint64_t pixelOffset = 0;  ///< start of the pixel rows
+    std::uint64_t colorCount = 0;  ///< used colours, or 2^bits when the header says 0
+    std::uint64_t tableOffset = 0; ///< start of the colour table (behind header and masks)
+    std::uint64_t pixelOffset = 0; ///< start of the pixel rows
     LONG width = 0;
     LONG height = 0; ///< absolute
 };
@@ -46,8 +46,8 @@ std::uint64_t TableEntries(const BITMAPINFOHEADER& h) {
 bool ValidBitCount(const BITMAPINFOHEADER& h) {
     switch (h.biCompression) {
     case BI_RGB:
-        return h.biBitCount == 1 || h.biBitCount == 4 || h.biBitCount == 8 ||
-               h.biBitCount == 16 || h.biBitCount == 24 || h.biBitCount == 32;
+        return h.biBitCount == 1 || h.biBitCount == 4 || h.biBitCount == 8 || h.biBitCount == 16 ||
+               h.biBitCount == 24 || h.biBitCount == 32;
     case BI_RLE8:
         return h.biBitCount == 8;
     case BI_RLE4:

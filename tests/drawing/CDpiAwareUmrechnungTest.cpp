@@ -15,21 +15,18 @@ namespace {
 struct DpiCase {
     const char* setting; // KRD_DPI, null for unset
     int dpi;
-    int tenToScreen;     // PixelXToScreenInt(10)
-    int fifteenToPixel;  // ScreenXToPixelInt(15)
+    int tenToScreen;    // PixelXToScreenInt(10)
+    int fifteenToPixel; // ScreenXToPixelInt(15)
     int minusTenToScreen;
-    double scale;        // PixelYToScreenDouble(1.0)
+    double scale; // PixelYToScreenDouble(1.0)
 };
 
 const DpiCase kCases[] = {
-    {nullptr, 96, 10, 15, -10, 1.0},
-    {"96", 96, 10, 15, -10, 1.0},
-    {"144", 144, 15, 10, -15, 1.5},
-    {"100", 100, 10, 14, -10, 100.0 / 96.0},
+    {nullptr, 96, 10, 15, -10, 1.0},  {"96", 96, 10, 15, -10, 1.0},
+    {"144", 144, 15, 10, -15, 1.5},   {"100", 100, 10, 14, -10, 100.0 / 96.0},
     {"120", 120, 13, 12, -13, 1.25}, // 12.5 rounds away from zero
     {"192", 192, 20, 8, -20, 2.0},   // 7.5 rounds up
-    {"abc", 96, 10, 15, -10, 1.0},
-    {"0", 96, 10, 15, -10, 1.0},
+    {"abc", 96, 10, 15, -10, 1.0},    {"0", 96, 10, 15, -10, 1.0},
     {"144dpi", 96, 10, 15, -10, 1.0},
 };
 
@@ -86,15 +83,25 @@ TEST(DpiAwareUmrechnungDeathTest, ResolutionIsReadOnce) {
         testing::ExitedWithCode(0), "");
 }
 
-TEST(DpiAwareUmrechnung, LargeImageRatio) { EXPECT_DOUBLE_EQ(LargeImageRatio_Big, 2.0); }
+TEST(DpiAwareUmrechnung, LargeImageRatio) {
+    EXPECT_DOUBLE_EQ(LargeImageRatio_Big, 2.0);
+}
 
 TEST(MulDiv, RoundsHalvesAwayFromZeroAndReportsOverflow) {
     struct {
         int number, numerator, denominator, result;
     } cases[] = {
-        {10, 144, 96, 15},  {5, 3, 2, 8},          {-5, 3, 2, -8},      {5, -3, 2, -8},
-        {-5, -3, -2, -8},   {7, 1, 3, 2},          {8, 1, 3, 3},        {1, 1, 0, -1},
-        {INT_MAX, 2, 2, INT_MAX}, {INT_MAX, 2, 1, -1}, {65536, 65536, 65536, 65536},
+        {10, 144, 96, 15},
+        {5, 3, 2, 8},
+        {-5, 3, 2, -8},
+        {5, -3, 2, -8},
+        {-5, -3, -2, -8},
+        {7, 1, 3, 2},
+        {8, 1, 3, 3},
+        {1, 1, 0, -1},
+        {INT_MAX, 2, 2, INT_MAX},
+        {INT_MAX, 2, 1, -1},
+        {65536, 65536, 65536, 65536},
         {0, 5, 7, 0},
     };
     for (const auto& c : cases)

@@ -13,13 +13,13 @@ TEST(GetKorrektRect, FitsAtTheTopLeftKeepingTheRatio) {
         {200, 100, {5, 7, 100, 100}, {5, 7, 100, 50}},
         {200, 100, {5, 7, 400, 100}, {5, 7, 200, 100}},
         {100, 200, {0, 0, 100, 100}, {0, 0, 50, 100}},
-        {200, 0, {1, 2, 30, 40}, {1, 2, 30, 40}},  // no height: the target
-        {0, 100, {1, 2, 30, 40}, {1, 2, 30, 40}},  // no width: the target
-        {200, 100, {0, 0, 100, 0}, {0, 0, 0, 0}},  // a target without height
+        {200, 0, {1, 2, 30, 40}, {1, 2, 30, 40}}, // no height: the target
+        {0, 100, {1, 2, 30, 40}, {1, 2, 30, 40}}, // no width: the target
+        {200, 100, {0, 0, 100, 0}, {0, 0, 0, 0}}, // a target without height
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " into "
-                                        << c.target.Width << "x" << c.target.Height);
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " into " << c.target.Width
+                                        << "x" << c.target.Height);
         const Gdiplus::RectF r = GetKorrektRect(c.width, c.height, c.target);
         EXPECT_FLOAT_EQ(r.X, c.expected.X);
         EXPECT_FLOAT_EQ(r.Y, c.expected.Y);
