@@ -32,12 +32,15 @@ const char* FamilyFor(const char* faceName) {
     return faceName;
 }
 
-// One Pango context per thread: Pango's font maps must not be shared between threads.
+// One font map and context per thread: Pango's font maps must not be shared between threads.
+// Both are freed when the thread ends.
 PangoContext* Context() {
     thread_local struct Holder {
+        PangoFontMap* fontMap;
         PangoContext* context;
         Holder() {
-            context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+            fontMap = pango_cairo_font_map_new();
+            context = pango_font_map_create_context(fontMap);
             cairo_font_options_t* options = cairo_font_options_create();
             cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
             cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
@@ -46,7 +49,10 @@ PangoContext* Context() {
             cairo_font_options_destroy(options);
             pango_cairo_context_set_resolution(context, krd::ScreenDpi());
         }
-        ~Holder() { g_object_unref(context); }
+        ~Holder() {
+            g_object_unref(context);
+            g_object_unref(fontMap);
+        }
     } holder;
     return holder.context;
 }
@@ -113,15 +119,24 @@ PangoFontDescription* DescriptionFor(const LOGFONTA& font) {
 }
 
 HFONT InsertFont(const LOGFONTA& logFont, bool stock) {
-    auto font = std::make_shared<FontObject>(logFont, DescriptionFor(logFont));
+    auto font = std::make_shared<FontObject>(logFont);
     font->stock = stock;
     return static_cast<HFONT>(Insert(std::move(font)));
 }
 
+const PangoFontDescription* Description(FontObject& font) {
+    std::call_once(font.described, [&font] { font.description = DescriptionFor(font.logFont); });
+    return font.description;
+}
+
 std::shared_ptr<FontObject> SelectedFont(const DeviceContextObject& dc) {
+    std::shared_ptr<FontObject> font;
     if (dc.state.fontObject && dc.state.fontObject->kind == ObjectKind::Font)
-        return std::static_pointer_cast<FontObject>(dc.state.fontObject);
-    return FindFont(StockObject(SYSTEM_FONT));
+        font = std::static_pointer_cast<FontObject>(dc.state.fontObject);
+    else
+        font = FindFont(StockObject(SYSTEM_FONT));
+    Description(*font);
+    return font;
 }
 
 PangoLayout* MakeLayout(const FontObject& font, const std::string& utf8) {

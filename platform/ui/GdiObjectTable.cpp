@@ -43,8 +43,7 @@ int BitmapObject::Height() const {
     return cairo_image_surface_get_height(surface);
 }
 
-FontObject::FontObject(const LOGFONTA& logFont, PangoFontDescription* description)
-    : GdiObject(ObjectKind::Font), logFont(logFont), description(description) {}
+FontObject::FontObject(const LOGFONTA& logFont) : GdiObject(ObjectKind::Font), logFont(logFont) {}
 
 FontObject::~FontObject() {
     pango_font_description_free(description);

@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 typedef struct _PangoFontDescription PangoFontDescription;
@@ -56,10 +57,12 @@ struct PaletteObject : GdiObject {
 };
 
 struct FontObject : GdiObject {
-    FontObject(const LOGFONTA& logFont, PangoFontDescription* description);
+    explicit FontObject(const LOGFONTA& logFont);
     ~FontObject() override;
     LOGFONTA logFont;
-    PangoFontDescription* description; // owned
+    // Made on first use, so that device contexts that never draw text never load a font.
+    std::once_flag described;
+    PangoFontDescription* description = nullptr; // owned
 };
 
 /// Registers the object and returns its new handle; handles are never used twice in a process,

@@ -41,14 +41,15 @@ struct FormatCase {
     const char* extension;
     const char* fileSays;
     bool lossless;
+    bool keepsPartialAlpha;
 };
 
 const FormatCase kFormats[] = {
-    {"BMP", &CImageBase::GetImageFormatBMP, "bmp", "PC bitmap", true},
-    {"JPEG", &CImageBase::GetImageFormatJPEG, "jpg", "JPEG image data", false},
-    {"PNG", &CImageBase::GetImageFormatPNG, "png", "PNG image data", true},
-    {"GIF", &CImageBase::GetImageFormatGIF, "gif", "GIF image data", true},
-    {"TIFF", &CImageBase::GetImageFormatTIFF, "tif", "TIFF image data", true},
+    {"BMP", &CImageBase::GetImageFormatBMP, "bmp", "PC bitmap", true, false},
+    {"JPEG", &CImageBase::GetImageFormatJPEG, "jpg", "JPEG image data", false, false},
+    {"PNG", &CImageBase::GetImageFormatPNG, "png", "PNG image data", true, true},
+    {"GIF", &CImageBase::GetImageFormatGIF, "gif", "GIF image data", true, false},
+    {"TIFF", &CImageBase::GetImageFormatTIFF, "tif", "TIFF image data", true, true},
 };
 
 TEST(CImageBase, EncodersHaveTheirClassIds) {
@@ -85,6 +86,11 @@ TEST(CImageBase, SavedInEveryFormatRecognisedAndLoadedBack) {
             EXPECT_EQ(blue, RGB(0, 0, 255));
         else
             EXPECT_GT(GetBValue(blue), 200);
+        if (format.keepsPartialAlpha) { // half green over red
+            const COLORREF half = PixelOf(bitmap, 15, 10);
+            EXPECT_NEAR(GetRValue(half), 127, 2);
+            EXPECT_NEAR(GetGValue(half), 128, 2);
+        }
         EXPECT_TRUE(DeleteObject(bitmap));
     }
 }

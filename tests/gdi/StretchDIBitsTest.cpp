@@ -33,7 +33,7 @@ Dib MakeDib(int width, int height, int bits, uint32_t compression,
             std::vector<uint32_t> tableOrMasks, std::vector<unsigned char> pixels,
             uint32_t headerSize = 40, uint32_t sizeImage = 0) {
     Dib dib;
-    dib.bytes.assign(headerSize, 0);
+    dib.bytes.assign(headerSize < 40 ? 40 : headerSize, 0); // a short header still has its fields
     Put32(dib.bytes, 0, headerSize);
     Put32(dib.bytes, 4, static_cast<uint32_t>(width));
     Put32(dib.bytes, 8, static_cast<uint32_t>(height));

@@ -120,7 +120,7 @@ bool DecodeTiff(const std::uint8_t* data, std::size_t size, PixelImage& image, s
     }
     std::uint32_t width = 0, height = 0;
     std::uint16_t bits = 0, samples = 0, extra = 0, photometric = 0;
-    std::uint16_t* extraTypes = nullptr;
+    std::uint16_t* extraTypes = nullptr; // owned by the TIFF
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
@@ -147,8 +147,8 @@ bool DecodeTiff(const std::uint8_t* data, std::size_t size, PixelImage& image, s
     image.hasAlpha = extra > 0;
     image.bitsPerPixel = bits * samples;
     image.indexed = photometric == PHOTOMETRIC_PALETTE;
-    // Associated alpha arrives premultiplied; straight alpha is what the image keeps.
-    if (image.hasAlpha && extraTypes && extraTypes[0] == EXTRASAMPLE_ASSOCALPHA) {
+    // libtiff hands out every kind of alpha premultiplied; straight alpha is what the image keeps.
+    if (image.hasAlpha) {
         for (std::uint32_t& p : image.pixels) {
             const std::uint32_t a = p >> 24;
             if (a == 0 || a == 255)
