@@ -6,9 +6,11 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <pthread.h>
 #include <random>
 #include <sys/stat.h>
 #include <thread>
@@ -157,6 +159,20 @@ void WaitBeforeRetry(int attempt) {
     std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % (ceiling * 100)));
 }
 
+// Counts the forks of the process, so the store notices that it runs in a child without asking
+// the kernel for the process id on every call.
+std::atomic<unsigned> gForkGeneration{0};
+
+void CountFork() {
+    gForkGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned ForkGeneration() {
+    static const bool registered = ::pthread_atfork(nullptr, nullptr, &CountFork) == 0;
+    (void)registered;
+    return gForkGeneration.load(std::memory_order_relaxed);
+}
+
 // Creates the database file with mode 0600 before SQLite opens it, so the store is never
 // readable by others, not even for a moment. SQLite gives its WAL files the same mode.
 bool PrepareDatabaseFile(const std::string& path) {
@@ -195,7 +211,7 @@ void RegistryStore::CloseDatabase() {
 }
 
 StoreStatus RegistryStore::EnsureOpen() {
-    if (m_db != nullptr && m_openedBy == ::getpid())
+    if (m_db != nullptr && m_openedIn == ForkGeneration())
         return StoreStatus::Ok;
     if (m_db != nullptr) {
         // A connection must not be used across fork: the child leaves the parent's connection
@@ -217,7 +233,7 @@ StoreStatus RegistryStore::OpenDatabase() {
         return StoreStatus::Unavailable;
     }
     m_db = db;
-    m_openedBy = ::getpid();
+    m_openedIn = ForkGeneration();
     m_statements.assign(QueryCount, nullptr);
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
