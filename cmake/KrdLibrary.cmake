@@ -27,7 +27,11 @@ target_include_directories(krd
 target_link_libraries(krd
   PUBLIC Threads::Threads
   PRIVATE PkgConfig::KRD_DEPS BZip2::BZip2 ${KRD_GIF_LIBRARY} ${CMAKE_DL_LIBS})
-target_link_options(krd PRIVATE -Wl,--no-undefined)
+# clang links its sanitizer runtimes into executables only, so the fuzz build's library leaves
+# them to the fuzz target that loads it.
+if(NOT KRD_BUILD_FUZZ)
+  target_link_options(krd PRIVATE -Wl,--no-undefined)
+endif()
 
 # krd/krd.h includes every public header; it is written from the tree so that a new header
 # can never be forgotten in it.

@@ -1,10 +1,10 @@
-// UserFolders.cpp: the user's special folders, their configured alternatives below the company
+// UserFolders.cpp: the user's shell folders, their configured alternatives below the company
 // key, and the per-user settings folder of the maker.
 #include <krd/settings/UserFolders.h>
 
 #include <krd/platform/system/FileSystem.h>
 #include <krd/platform/system/Registry.h>
-#include <krd/platform/system/SpecialFolders.h>
+#include <krd/platform/system/ShellFolders.h>
 #include <krd/platform/system/SystemInfo.h>
 #include <krd/settings/CSafeKey.h>
 #include <krd/settings/PathTexts.h>

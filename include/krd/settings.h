@@ -1,5 +1,5 @@
 // settings.h: settings and environment: texts, paths, folders, temporary files, the safe
-// replace of saved files, drives, registry keys and INI files.
+// replace of saved files, drives, registry values and keys, program settings and INI files.
 #pragma once
 
 #include <krd/settings/CDriveInformation.h>

@@ -307,6 +307,22 @@ CString FullWindowsPath(std::string_view path) {
         current.substr(0, 2), current.substr(2) + "\\" + std::string(path), keepTrailing));
 }
 
+bool HasInvalidNameCharacters(std::string_view windowsPath) {
+    std::string_view path = windowsPath;
+    if (path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) && path[2] == '?' &&
+        IsSeparator(path[3]))
+        path.remove_prefix(4);
+    if (HasDrivePrefix(path))
+        path.remove_prefix(2);
+    for (const char ch : path) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || ch == '<' || ch == '>' || ch == '"' || ch == '|' || ch == '?' ||
+            ch == '*' || ch == ':')
+            return true;
+    }
+    return false;
+}
+
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     return FoldedName(a) == FoldedName(b);
 }

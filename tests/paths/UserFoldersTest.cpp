@@ -1,4 +1,4 @@
-// UserFoldersTest.cpp: special folders, configured folders below the company key and the
+// UserFoldersTest.cpp: shell folders, configured folders below the company key and the
 // per-user settings folder.
 #include "support/TestEnvironment.h"
 

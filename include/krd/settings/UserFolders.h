@@ -1,4 +1,4 @@
-// UserFolders.h: the user's special folders, their configured alternatives below the company
+// UserFolders.h: the user's shell folders, their configured alternatives below the company
 // key, and the per-user settings folder of the maker.
 #pragma once
 
