@@ -17,9 +17,17 @@ std::string TempFile(const char* name) {
 
 const char kLine[] = "15.03.2026 10:22:31.123 Dachflaeche berechnet: 42 Sparren, 3 Kehlen\n";
 
+/// The Windows form of a Linux path, as the library names its trace files ("Z:\tmp\x.out").
+std::string WindowsForm(std::string path) {
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return "Z:" + path;
+}
+
 void TraceLine(benchmark::State& state) {
     const std::string path = TempFile("bench_trace.out");
-    CTraceFileObject trace(path.c_str());
+    CTraceFileObject trace(WindowsForm(path).c_str());
     for (auto _ : state)
         trace.WriteBuffer(kLine);
     if (!trace.IsEnabled())

@@ -1,12 +1,13 @@
 // CSendMailTraceFileObject.cpp: the log of the mail sending and its two accessors.
 #include <krd/diagnostics/CSendMailTraceFileObject.h>
 
-#include <krd/platform/system/SpecialFolders.h>
+#include <krd/platform/system/ShellFolders.h>
 
 #include "diagnostics/SendMailTrace.h"
 #include "diagnostics/TraceWriteCycle.h"
 
-CSendMailTraceFileObject::CSendMailTraceFileObject(CString fileName) : m_strDateiname(std::move(fileName)) {}
+CSendMailTraceFileObject::CSendMailTraceFileObject(CString fileName)
+    : m_strDateiname(std::move(fileName)) {}
 
 CSendMailTraceFileObject::~CSendMailTraceFileObject() = default;
 
@@ -28,7 +29,9 @@ void CSendMailTraceFileObject::DoTraceWithCurrentTime(const char* format, ...) {
     WriteText(krd::TimeStampedLine(now, message).GetString());
 }
 
-void CSendMailTraceFileObject::WriteBuffer(const char* text) { WriteText(text); }
+void CSendMailTraceFileObject::WriteBuffer(const char* text) {
+    WriteText(text);
+}
 
 void CSendMailTraceFileObject::WriteText(const char* text) {
     if (text == nullptr)

@@ -49,7 +49,8 @@ void RunTraceWriteCycle(const TraceFileState& state, const void* data, int lengt
     if (!state.enabled)
         return;
     try {
-        state.file.SeekToEnd();
+        // The file object writes at the end: opened without create, or with create and no
+        // truncation, it appends; truncated it is empty. No seek of our own is needed.
         if (asBytes)
             state.file.Write(data, static_cast<UINT>(length > 0 ? length : 0));
         else

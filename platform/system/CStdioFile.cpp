@@ -14,11 +14,17 @@ constexpr size_t kReadAheadSize = 4096;
 
 std::string WithCrLf(const char* data, size_t count) {
     std::string text;
-    text.reserve(count + count / 16);
-    for (size_t i = 0; i < count; ++i) {
-        if (data[i] == '\n')
-            text.push_back('\r');
-        text.push_back(data[i]);
+    text.reserve(count + count / 16 + 1);
+    const char* end = data + count;
+    for (const char* start = data; start < end;) {
+        const char* lf =
+            static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
+        if (lf == nullptr) {
+            text.append(start, end);
+            break;
+        }
+        text.append(start, lf).append("\r\n", 2);
+        start = lf + 1;
     }
     return text;
 }

@@ -39,25 +39,38 @@ std::vector<std::string> SplitComponents(std::string_view path) {
     return parts;
 }
 
-// Resolves "." and ".." by text below a root that ".." never leaves, as Windows does.
-std::string JoinNormalised(const std::string& root, std::string_view relative, bool keepTrailing) {
-    std::vector<std::string> kept;
-    for (std::string& part : SplitComponents(relative)) {
-        if (part == ".")
-            continue;
+/// Appends the components of rest to root, each after the separator, resolving "." and ".."
+/// by text below the root, which ".." never leaves (as Windows does). Both "/" and "\" end a
+/// component. Returns the number of components kept. One pass, no list of parts: a path is
+/// translated at every file call.
+size_t AppendComponents(std::string& result, std::string_view rest, char separator) {
+    size_t kept = 0;
+    for (size_t start = 0; start < rest.size();) {
+        size_t end = rest.find_first_of("/\\", start);
+        if (end == std::string_view::npos)
+            end = rest.size();
+        const std::string_view part = rest.substr(start, end - start);
         if (part == "..") {
-            if (!kept.empty())
-                kept.pop_back();
-            continue;
+            if (kept > 0) {
+                result.resize(result.rfind(separator));
+                --kept;
+            }
+        } else if (!part.empty() && part != ".") {
+            result += separator;
+            result += part;
+            ++kept;
         }
-        kept.push_back(std::move(part));
+        start = end + 1;
     }
+    return kept;
+}
+
+std::string JoinNormalised(const std::string& root, std::string_view relative, bool keepTrailing) {
     std::string result = root;
-    for (const std::string& part : kept)
-        result += "/" + part;
+    const size_t kept = AppendComponents(result, relative, '/');
     if (result.empty())
         return "/";
-    if (keepTrailing && !kept.empty())
+    if (keepTrailing && kept > 0)
         result += "/";
     return result;
 }
@@ -166,7 +179,6 @@ std::string HostPathFromUtf8(std::string_view windowsPath) {
 
     if (linuxAbsolute)
         return NormaliseHost(path, keepTrailing);
-    const std::string current = CurrentHostFolder();
     if (HasDrivePrefix(windowsPath)) {
         const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
         const std::optional<std::string> root = DriveRoot(letter);
@@ -175,10 +187,12 @@ std::string HostPathFromUtf8(std::string_view windowsPath) {
         std::string_view rest = std::string_view(path).substr(2);
         if (!rest.empty() && rest[0] == '/')
             return JoinNormalised(*root, rest, keepTrailing);
+        const std::string current = CurrentHostFolder();
         if (CurrentDriveLetter(current) == letter)
             return NormaliseHost(current + "/" + std::string(rest), keepTrailing);
         return JoinNormalised(*root, rest, keepTrailing);
     }
+    const std::string current = CurrentHostFolder();
     if (rooted)
         return JoinNormalised(*DriveRoot(CurrentDriveLetter(current)), path, keepTrailing);
     return NormaliseHost(current + "/" + path, keepTrailing);
@@ -245,23 +259,8 @@ namespace {
 // Joins root (e.g. "C:" or "\\server\share") and the components of rest, resolving "." and
 // "..", with "\" separators.
 std::string JoinWindowsComponents(std::string_view root, std::string_view rest, bool keepTrailing) {
-    std::string slashed(rest);
-    std::replace(slashed.begin(), slashed.end(), '\\', '/');
-    std::vector<std::string> kept;
-    for (std::string& part : SplitComponents(slashed)) {
-        if (part == ".")
-            continue;
-        if (part == "..") {
-            if (!kept.empty())
-                kept.pop_back();
-            continue;
-        }
-        kept.push_back(std::move(part));
-    }
     std::string result(root);
-    for (const std::string& part : kept)
-        result += "\\" + part;
-    if (kept.empty() || keepTrailing)
+    if (AppendComponents(result, rest, '\\') == 0 || keepTrailing)
         result += "\\";
     return result;
 }
@@ -289,18 +288,19 @@ CString FullWindowsPath(std::string_view path) {
         std::replace(root.begin(), root.end(), '/', '\\');
         return CString(JoinWindowsComponents(root, path.substr(share), keepTrailing));
     }
-    const std::string current = CurrentWindowsFolder();
     if (HasDrivePrefix(path)) {
         const std::string drive(
             1, static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))));
         std::string_view rest = path.substr(2);
         if (!rest.empty() && IsSeparator(rest[0]))
             return CString(JoinWindowsComponents(drive + ":", rest, keepTrailing));
+        const std::string current = CurrentWindowsFolder();
         if (!current.empty() && current[0] == drive[0])
             return CString(JoinWindowsComponents(
                 drive + ":", current.substr(2) + "\\" + std::string(rest), keepTrailing));
         return CString(JoinWindowsComponents(drive + ":", rest, keepTrailing));
     }
+    const std::string current = CurrentWindowsFolder();
     if (IsSeparator(path[0]))
         return CString(JoinWindowsComponents(current.substr(0, 2), path, keepTrailing));
     return CString(JoinWindowsComponents(
@@ -327,7 +327,17 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     return FoldedName(a) == FoldedName(b);
 }
 
+namespace {
+/// Paths are mostly plain ASCII, which is the same text in both code pages.
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+}
+} // namespace
+
 std::string Utf8FromAnsi(std::string_view text) {
+    if (IsAscii(text))
+        return std::string(text);
     std::u16string units;
     units.reserve(text.size());
     for (const char ch : text)
@@ -338,6 +348,8 @@ std::string Utf8FromAnsi(std::string_view text) {
 }
 
 CString AnsiFromUtf8(std::string_view text) {
+    if (IsAscii(text))
+        return CString(text);
     std::u16string units;
     utf16::FromUtf8(text, units, false);
     std::string ansi;

@@ -126,9 +126,23 @@ bool AcceptOpenedFile(int fd, unsigned access, bool created) {
         return FailWith(ERROR_ACCESS_DENIED);
     if (!created && (access & krd::kShareWrite) != 0 && krd::HasReadOnlyAttribute(info.st_mode))
         return FailWith(ERROR_ACCESS_DENIED);
-    // Reads and writes wait for the data like on Windows; the open itself must not wait.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Reads and writes wait for the data like on Windows; the open itself must not wait. On a
+    // regular file the flag changes nothing, so it is left alone there.
+    if (!S_ISREG(info.st_mode))
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return true;
+}
+
+bool OpensExistingOnly(DWORD disposition) {
+    return disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING;
+}
+
+// An open for writing that shares nothing (the trace files open so for every line) holds one
+// write lock on its own descriptor instead of a lock per access on a second one. Opens that
+// may delete keep the general form, because a pending deletion is marked with a shared lock.
+bool TakesExclusiveLockFast(unsigned access, DWORD shareMode, DWORD flagsAndAttributes) {
+    return (access & krd::kShareWrite) != 0 && (access & krd::kShareDelete) == 0 &&
+           (shareMode & 7u) == 0 && (flagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) == 0;
 }
 
 bool WaitsForTruncation(DWORD disposition, bool created) {
@@ -154,13 +168,22 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
         FailWith(ERROR_INVALID_NAME);
         return INVALID_HANDLE_VALUE;
     }
-    const std::string path = krd::ResolvedHostPath(fileName);
-    if (path.empty()) {
-        FailWith(ERROR_PATH_NOT_FOUND);
-        return INVALID_HANDLE_VALUE;
-    }
     const mode_t createMode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
-    const OpenedFile opened = OpenForDisposition(path, access, creationDisposition, createMode);
+    std::string path;
+    OpenedFile opened;
+    if (OpensExistingOnly(creationDisposition)) {
+        // The exact spelling usually exists: try it before the case-insensitive search.
+        path = krd::HostPath(fileName);
+        opened = OpenForDisposition(path, access, creationDisposition, createMode);
+    }
+    if (opened.fd < 0) {
+        path = krd::ResolvedHostPath(fileName);
+        if (path.empty()) {
+            FailWith(ERROR_PATH_NOT_FOUND);
+            return INVALID_HANDLE_VALUE;
+        }
+        opened = OpenForDisposition(path, access, creationDisposition, createMode);
+    }
     if (opened.fd < 0)
         return INVALID_HANDLE_VALUE;
     if (!AcceptOpenedFile(opened.fd, access, opened.created)) {
@@ -168,13 +191,17 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
         return INVALID_HANDLE_VALUE;
     }
     int separateLockFd = -1;
-    if ((access & krd::kShareRead) == 0 && (access & krd::kShareWrite) != 0)
-        separateLockFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    const int lockFd = separateLockFd >= 0 ? separateLockFd : opened.fd;
-    const krd::ShareResult share =
-        (access & krd::kShareRead) == 0 && separateLockFd < 0 && (access & krd::kShareWrite) != 0
-            ? krd::ShareResult::granted // an unreadable file: its share mode cannot be kept
-            : krd::AcquireShareLocks(lockFd, access, shareMode & 7u);
+    krd::ShareResult share = krd::ShareResult::granted;
+    if (!TakesExclusiveLockFast(access, shareMode, flagsAndAttributes) ||
+        !krd::AcquireExclusiveShareLock(opened.fd)) {
+        if ((access & krd::kShareRead) == 0 && (access & krd::kShareWrite) != 0)
+            separateLockFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        const int lockFd = separateLockFd >= 0 ? separateLockFd : opened.fd;
+        share = (access & krd::kShareRead) == 0 && separateLockFd < 0 &&
+                        (access & krd::kShareWrite) != 0
+                    ? krd::ShareResult::granted // an unreadable file: its share mode cannot be kept
+                    : krd::AcquireShareLocks(lockFd, access, shareMode & 7u);
+    }
     if (share != krd::ShareResult::granted) {
         if (separateLockFd >= 0)
             ::close(separateLockFd);
@@ -326,6 +353,13 @@ LONGLONG MovePosition(HANDLE file, LONGLONG distance, DWORD moveMethod) {
     if (!MoveMethodToWhence(moveMethod, whence)) {
         FailWith(ERROR_INVALID_PARAMETER);
         return -1;
+    }
+    if (whence == SEEK_END && distance == 0) {
+        // Straight to the end, the common case (appending): one call.
+        const off_t end = ::lseek(object->Fd(), 0, SEEK_END);
+        if (end < 0)
+            FailWithErrno(errno);
+        return end;
     }
     LONGLONG base = 0;
     if (whence == SEEK_CUR)

@@ -41,8 +41,9 @@ const std::string& PrefixFolder() {
     return prefix;
 }
 
-std::string DriveCFolder() {
-    return PrefixFolder() + "/drive_c";
+const std::string& DriveCFolder() {
+    static const std::string driveC = PrefixFolder() + "/drive_c";
+    return driveC;
 }
 
 } // namespace krd

@@ -11,6 +11,6 @@ namespace krd {
 const std::string& PrefixFolder();
 
 /// The Linux folder behind the drive C: ("<prefix>/drive_c").
-std::string DriveCFolder();
+const std::string& DriveCFolder();
 
 } // namespace krd

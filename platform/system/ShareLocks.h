@@ -18,9 +18,16 @@ enum class ShareResult {
 /// for reading, because the locks are shared locks). Every open holds a shared lock on one
 /// byte per access it has and one per access it denies; after taking its own it looks for a
 /// conflicting lock of another description. Two conflicting opens racing each other can thus
-/// both fail, but never both succeed. A file system without lock support grants everything.
+/// both fail, but never both succeed. A shared lock refused because an exclusive open holds
+/// the range is a violation too. A file system without lock support grants everything.
 /// An open with no access at all takes no locks. The locks end when the description closes.
 ShareResult AcquireShareLocks(int lockFd, unsigned access, unsigned share);
+
+/// The fast form for an open with write access that shares nothing: one write lock over the
+/// whole lock range of a descriptor open for writing. True when no other open holds any share
+/// lock (and no deletion is pending); the lock then keeps every other open out. False tells
+/// nothing about why: the caller asks AcquireShareLocks on a descriptor of its own.
+bool AcquireExclusiveShareLock(int writableFd);
 
 /// Marks the file (through an open that holds it) as deleted on close, or clears the mark.
 /// Later opens fail with deletePending while the mark is held.

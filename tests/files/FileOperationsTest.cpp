@@ -287,6 +287,25 @@ TEST_F(FileOperations, OpenFileIsDeletedAndRenamedThroughItsHandle) {
     EXPECT_EQ(ReadFileBytes(Host("besetzt.txt")), "besetzt");
 }
 
+TEST_F(FileOperations, PendingDeletionRefusesEveryNewOpen) {
+    WriteFileBytes(Host("geht.txt"), "geht");
+    const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE file = Open(Path("geht.txt"), GENERIC_READ | DELETE, shareAll);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILE_DISPOSITION_INFO dispose{TRUE};
+    ASSERT_TRUE(SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose));
+    for (const DWORD access : {DWORD(GENERIC_WRITE), DWORD(GENERIC_READ), DWORD(0)}) {
+        for (const DWORD share : {DWORD(0), shareAll}) {
+            SetLastError(0);
+            EXPECT_EQ(Open(Path("geht.txt"), access, share), INVALID_HANDLE_VALUE)
+                << access << "/" << share;
+            EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED)) << access << "/" << share;
+        }
+    }
+    CloseHandle(file);
+    EXPECT_FALSE(std::filesystem::exists(Host("geht.txt")));
+}
+
 TEST_F(FileOperations, HandleOperationsNeedDeleteAccessAndTheirOwnFile) {
     WriteFileBytes(Host("a.txt"), "a");
     HANDLE file = Open(Path("a.txt"), GENERIC_READ | GENERIC_WRITE, 0);

@@ -45,6 +45,13 @@ TEST(ShareModes, SecondOpenInTheSameProcessFollowsTheWindowsMatrix) {
         {R, SR | SW | SD, D, SR | SW | SD, true},
         {R, SR | SW, D, SR | SW | SD, false}, // deleting needs FILE_SHARE_DELETE
         {D, SR | SW | SD, R, SR | SW, false},
+        // A writer that shares nothing, as a trace file opens for every line.
+        {W, 0, R, SR | SW | SD, false},
+        {W, 0, W, SR | SW | SD, false},
+        {W, 0, D, SR | SW | SD, false},
+        {W, 0, 0, 0, true}, // asking for attributes only is no pending deletion
+        {R, SR | SW | SD, W, 0, false},
+        {W, SR | SW | SD, W, 0, false},
     };
     const std::string path = MakeFile("matrix");
     for (const Case& c : cases) {
