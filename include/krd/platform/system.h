@@ -2,3 +2,4 @@
 #pragma once
 
 #include <krd/platform/system/Registry.h>
+#include <krd/platform/system/ThreadIds.h>
