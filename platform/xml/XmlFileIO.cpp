@@ -65,7 +65,7 @@ void OnDoctype(void* userData, const xmlChar* /*name*/, const xmlChar* /*publicI
         state.failure.code = XML_ERR_USER_STOP;
         state.failure.line = ctxt->input != nullptr ? ctxt->input->line : 0;
         state.failure.column = ctxt->input != nullptr ? ctxt->input->col : 0;
-        state.failure.reason = "Dokumenttyp-Deklarationen (DTD) werden nicht unterstützt";
+        state.failure.reason = "Dokumenttyp-Deklarationen (DTD) werden nicht unterst\xFCtzt";
     }
     state.refusedDoctype = true;
     xmlStopParser(ctxt);
@@ -106,13 +106,15 @@ xmlDocPtr ParseXmlFile(const CString& path, ParseFailure& failure) {
     if (fd < 0) {
         FailWithReason(failure, errno == ENOENT || hostPath.empty()
                                     ? "Die Datei wurde nicht gefunden."
-                                    : "Die Datei kann nicht zum Lesen geöffnet werden.");
+                                    : "Die Datei kann nicht zum Lesen ge\xF6"
+                                      "ffnet werden.");
         return nullptr;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         ::close(fd);
-        FailWithReason(failure, "Die Datei kann nicht zum Lesen geöffnet werden.");
+        FailWithReason(failure, "Die Datei kann nicht zum Lesen ge\xF6"
+                                "ffnet werden.");
         return nullptr;
     }
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
