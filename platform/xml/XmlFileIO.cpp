@@ -1,6 +1,7 @@
 // XmlFileIO.cpp: parsing and saving document files through libxml2 on file descriptors.
 #include "platform/xml/XmlFileIO.h"
 
+#include "platform/system/DriveMap.h"
 #include "platform/xml/XmlText.h"
 
 #include <libxml/parser.h>
@@ -18,16 +19,9 @@
 namespace krd::xml {
 namespace {
 
+/// The Linux path of a path of the library's form (Windows form, or a Linux path).
 std::string FilePath(const CString& path) {
-    // Temporary until the drive map lands: Linux paths and Z: paths.
-    std::string text = path.StdString();
-    if (text.size() >= 2 && (text[0] == 'Z' || text[0] == 'z') && text[1] == ':')
-        text = text.substr(2);
-    for (char& ch : text) {
-        if (ch == '\\')
-            ch = '/';
-    }
-    return text;
+    return ResolvedHostPath(path.View());
 }
 
 /// What the parser's callbacks share: the first error and whether a DOCTYPE was refused.
