@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace krd::test {
 
@@ -13,5 +15,9 @@ int RunCommand(const std::string& command);
 
 /// The command's standard output.
 std::string Output(const std::string& command);
+
+/// A zip archive with the entries stored as they are, under exactly the names given (names no
+/// well-behaved tool would write included).
+std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& entries);
 
 } // namespace krd::test
