@@ -72,8 +72,17 @@ constexpr const char* kSchema =
     " data BLOB NOT NULL);"
     "CREATE UNIQUE INDEX IF NOT EXISTS vals_by_key ON vals(key, folded);"
     "INSERT OR IGNORE INTO keys(id, parent, name, folded) VALUES"
-    " (1, 0, 'HKEY_LOCAL_MACHINE', 'HKEY_LOCAL_MACHINE'),"
-    " (2, 0, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER');"
+    " (1, 0, CAST('HKEY_LOCAL_MACHINE' AS BLOB), CAST('HKEY_LOCAL_MACHINE' AS BLOB)),"
+    " (2, 0, CAST('HKEY_CURRENT_USER' AS BLOB), CAST('HKEY_CURRENT_USER' AS BLOB));"
+    // Like a Windows profile, both roots hold "Software" from the start; programs open it and
+    // create their keys below it.
+    // Names are blobs (Windows-1252 bytes), and a blob never equals a text in SQLite.
+    "INSERT INTO keys(parent, name, folded)"
+    " SELECT 1, CAST('Software' AS BLOB), CAST('SOFTWARE' AS BLOB) WHERE NOT EXISTS"
+    " (SELECT 1 FROM keys WHERE parent = 1 AND folded = CAST('SOFTWARE' AS BLOB));"
+    "INSERT INTO keys(parent, name, folded)"
+    " SELECT 2, CAST('Software' AS BLOB), CAST('SOFTWARE' AS BLOB) WHERE NOT EXISTS"
+    " (SELECT 1 FROM keys WHERE parent = 2 AND folded = CAST('SOFTWARE' AS BLOB));"
     "PRAGMA user_version = 1;";
 
 // How long a call waits for other programs that hold the write lock before it gives up.
