@@ -35,63 +35,63 @@ RECT ClientOf(HWND hwnd) {
 template <typename Painter> LRESULT Paint(HWND hwnd, Painter painter) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd, &paint);
-    if (cairo_t* cr = CairoOf(dc))
-        painter(cr, ClientOf(hwnd));
+    if (dc != nullptr)
+        painter(dc, ClientOf(hwnd));
     EndPaint(hwnd, &paint);
     return 0;
 }
 
-void PaintStatic(HWND hwnd, cairo_t* cr, const RECT& client) {
+void PaintStatic(HWND hwnd, HDC dc, const RECT& client) {
     const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
     const LONG align = style & 0x3;
-    FillBox(cr, client, SystemColor(kColorBtnFace));
-    DrawLabel(cr, client, TextOf(hwnd),
+    FillBox(dc, client, SystemColor(kColorBtnFace));
+    DrawLabel(dc, client, TextOf(hwnd),
               align == SS_CENTER  ? TextAlign::Center
               : align == SS_RIGHT ? TextAlign::Right
                                   : TextAlign::Left,
               SystemColor(kColorWindowText));
 }
 
-void PaintButton(HWND hwnd, cairo_t* cr, const RECT& client) {
+void PaintButton(HWND hwnd, HDC dc, const RECT& client) {
     const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
     const LONG type = style & BS_TYPEMASK;
     const COLORREF text =
         IsWindowEnabled(hwnd) ? SystemColor(kColorWindowText) : SystemColor(kColorBtnShadow);
-    FillBox(cr, client, SystemColor(kColorBtnFace));
+    FillBox(dc, client, SystemColor(kColorBtnFace));
     if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
         const int box = 13;
         const int top = (client.bottom - box) / 2;
         const RECT square{0, top, box, top + box};
-        FillBox(cr, square, SystemColor(kColorWindow));
-        OutlineBox(cr, square, SystemColor(kColorBtnShadow));
+        FillBox(dc, square, SystemColor(kColorWindow));
+        OutlineBox(dc, square, SystemColor(kColorBtnShadow));
         if (GetWindowLongA(hwnd, kCheckOffset) == BST_CHECKED)
-            FillBox(cr, RECT{3, top + 3, box - 3, top + box - 3}, SystemColor(kColorWindowText));
-        DrawLabel(cr, RECT{box + 4, 0, client.right, client.bottom}, TextOf(hwnd), TextAlign::Left,
+            FillBox(dc, RECT{3, top + 3, box - 3, top + box - 3}, SystemColor(kColorWindowText));
+        DrawLabel(dc, RECT{box + 4, 0, client.right, client.bottom}, TextOf(hwnd), TextAlign::Left,
                   text);
         return;
     }
     if (type == BS_GROUPBOX) {
-        OutlineBox(cr, RECT{0, 7, client.right, client.bottom}, SystemColor(kColorBtnShadow));
-        DrawLabel(cr, RECT{8, 0, client.right - 8, 14}, TextOf(hwnd), TextAlign::Left, text);
+        OutlineBox(dc, RECT{0, 7, client.right, client.bottom}, SystemColor(kColorBtnShadow));
+        DrawLabel(dc, RECT{8, 0, client.right - 8, 14}, TextOf(hwnd), TextAlign::Left, text);
         return;
     }
-    OutlineBox(cr, client, SystemColor(kColorBtnShadow));
+    OutlineBox(dc, client, SystemColor(kColorBtnShadow));
     if (type == BS_DEFPUSHBUTTON)
-        OutlineBox(cr, RECT{1, 1, client.right - 1, client.bottom - 1},
+        OutlineBox(dc, RECT{1, 1, client.right - 1, client.bottom - 1},
                    SystemColor(kColorHighlight));
-    DrawLabel(cr, client, TextOf(hwnd), TextAlign::Center, text);
+    DrawLabel(dc, client, TextOf(hwnd), TextAlign::Center, text);
 }
 
-void PaintProgress(HWND hwnd, cairo_t* cr, const RECT& client) {
+void PaintProgress(HWND hwnd, HDC dc, const RECT& client) {
     const LONG low = GetWindowLongA(hwnd, kRangeMinOffset);
     const LONG high = GetWindowLongA(hwnd, kRangeMaxOffset);
     const LONG pos = GetWindowLongA(hwnd, kPosOffset);
-    FillBox(cr, client, SystemColor(kColorWindow));
-    OutlineBox(cr, client, SystemColor(kColorBtnShadow));
+    FillBox(dc, client, SystemColor(kColorWindow));
+    OutlineBox(dc, client, SystemColor(kColorBtnShadow));
     if (high > low) {
         const double share = static_cast<double>(pos - low) / (high - low);
         const LONG width = static_cast<LONG>((client.right - 2) * share);
-        FillBox(cr, RECT{1, 1, 1 + width, client.bottom - 1}, SystemColor(kColorProgressBar));
+        FillBox(dc, RECT{1, 1, 1 + width, client.bottom - 1}, SystemColor(kColorProgressBar));
     }
 }
 
@@ -108,16 +108,14 @@ LRESULT MoveProgress(HWND hwnd, LONG pos) {
 
 LRESULT CALLBACK StaticControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAINT)
-        return Paint(hwnd,
-                     [hwnd](cairo_t* cr, const RECT& client) { PaintStatic(hwnd, cr, client); });
+        return Paint(hwnd, [hwnd](HDC dc, const RECT& client) { PaintStatic(hwnd, dc, client); });
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK ButtonControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT:
-        return Paint(hwnd,
-                     [hwnd](cairo_t* cr, const RECT& client) { PaintButton(hwnd, cr, client); });
+        return Paint(hwnd, [hwnd](HDC dc, const RECT& client) { PaintButton(hwnd, dc, client); });
     case BM_GETCHECK:
         return GetWindowLongA(hwnd, kCheckOffset);
     case BM_SETCHECK:
@@ -148,8 +146,7 @@ LRESULT CALLBACK ProgressControlProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         SetWindowLongA(hwnd, kStepOffset, 10);
         return 0;
     case WM_PAINT:
-        return Paint(hwnd,
-                     [hwnd](cairo_t* cr, const RECT& client) { PaintProgress(hwnd, cr, client); });
+        return Paint(hwnd, [hwnd](HDC dc, const RECT& client) { PaintProgress(hwnd, dc, client); });
     case PBM_SETRANGE:
     case PBM_SETRANGE32: {
         const LONG low = message == PBM_SETRANGE ? LOWORD(lParam) : static_cast<LONG>(wParam);

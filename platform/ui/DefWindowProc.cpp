@@ -1,4 +1,5 @@
 // DefWindowProc.cpp: what a window does with the messages its procedure leaves to the system.
+#include <krd/platform/ui/DeviceContext.h>
 #include <krd/platform/ui/MessageQueue.h>
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
@@ -62,17 +63,16 @@ void PaintFrame(HWND hwnd) {
     if (insets.left == 0 && insets.top == 0)
         return;
     HDC dc = OpenPaintDc(hwnd, true);
-    cairo_t* cr = CairoOf(dc);
-    FillBox(cr, rect, SystemColor(kColorBtnFace));
-    OutlineBox(cr, rect, SystemColor(kColorBtnShadow));
+    FillBox(dc, rect, SystemColor(kColorBtnFace));
+    OutlineBox(dc, rect, SystemColor(kColorBtnShadow));
     if ((style & WS_CAPTION) == WS_CAPTION) {
         const int border = insets.left;
         const RECT caption{border, border, rect.right - border, border + kCaptionHeight};
-        FillBox(cr, caption, SystemColor(kColorActiveCaption));
-        DrawLabel(cr, RECT{caption.left + 6, caption.top, caption.right - 6, caption.bottom}, text,
+        FillBox(dc, caption, SystemColor(kColorActiveCaption));
+        DrawLabel(dc, RECT{caption.left + 6, caption.top, caption.right - 6, caption.bottom}, text,
                   TextAlign::Left, SystemColor(kColorCaptionText));
     }
-    ClosePaintDc(dc);
+    ReleaseDC(hwnd, dc);
 }
 
 /// Fills the client area with the class background; false when the class has none.
@@ -89,12 +89,14 @@ bool EraseBackground(HWND hwnd, HDC dc) {
         const RECT area = ClientAreaLocked(*window);
         client = RECT{0, 0, area.right - area.left, area.bottom - area.top};
     }
-    cairo_t* cr = CairoOf(dc);
     const auto value = reinterpret_cast<std::uintptr_t>(background);
-    // Brushes of system colours are the colour index + 1, as classes give them.
-    if (cr == nullptr || value == 0 || value > 31)
+    if (dc == nullptr || value == 0)
         return false;
-    FillBox(cr, client, SystemColor(static_cast<int>(value) - 1));
+    // Classes name a system colour as its index + 1; anything else is a brush.
+    if (value <= 31)
+        FillBox(dc, client, SystemColor(static_cast<int>(value) - 1));
+    else
+        FillRect(dc, &client, background);
     return true;
 }
 

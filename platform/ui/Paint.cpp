@@ -1,5 +1,6 @@
 // Paint.cpp: update areas, WM_PAINT and the paint device context of a window.
 #include <krd/platform/base/LastError.h>
+#include <krd/platform/ui/DeviceContext.h>
 #include <krd/platform/ui/MessageQueue.h>
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
@@ -119,7 +120,7 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT rect, BOOL erase) {
     if (pending && erase) {
         HDC dc = OpenPaintDc(hWnd, false);
         SendMessageA(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-        ClosePaintDc(dc);
+        ReleaseDC(hWnd, dc);
     }
     return pending ? TRUE : FALSE;
 }
@@ -217,9 +218,9 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT paint) {
     return dc;
 }
 
-BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* paint) {
     if (paint == nullptr)
         return FALSE;
-    ClosePaintDc(paint->hdc);
+    ReleaseDC(hWnd, paint->hdc);
     return TRUE;
 }

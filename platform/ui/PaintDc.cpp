@@ -1,22 +1,14 @@
-// PaintDc.cpp: the device context through which a window paints into its top-level window's
+// PaintDc.cpp: the device contexts through which windows paint into their top-level window's
 // surface.
 #include "platform/ui/PaintDc.h"
 
+#include "platform/ui/DeviceContextObject.h"
 #include "platform/ui/StationState.h"
 
-#include <mutex>
-#include <unordered_set>
+#include <algorithm>
 
 namespace krd::ui {
 namespace {
-
-struct PaintContext {
-    cairo_t* cr = nullptr;
-    std::shared_ptr<cairo_surface_t> surface;
-};
-
-std::mutex gContextsLock;
-std::unordered_set<PaintContext*> gContexts;
 
 /// The top-level window's surface, made anew when the window's size changed (lock held).
 std::shared_ptr<cairo_surface_t> SurfaceLocked(Window& top) {
@@ -30,6 +22,13 @@ std::shared_ptr<cairo_surface_t> SurfaceLocked(Window& top) {
     return top.backing;
 }
 
+HDC ClientDc(HWND hwnd) {
+    return OpenPaintDc(hwnd, false);
+}
+
+// GetDC(hwnd) of the drawing layer reaches windows through the station.
+const bool gProviderInstalled = (krd::gdi::SetWindowDCProvider(ClientDc), true);
+
 } // namespace
 
 std::shared_ptr<cairo_surface_t> SurfaceOf(HWND topLevel) {
@@ -40,7 +39,7 @@ std::shared_ptr<cairo_surface_t> SurfaceOf(HWND topLevel) {
 }
 
 HDC OpenPaintDc(HWND hwnd, bool wholeWindow) {
-    auto context = std::make_unique<PaintContext>();
+    std::shared_ptr<cairo_surface_t> surface;
     RECT area{};
     {
         Station& station = TheStation();
@@ -51,7 +50,7 @@ HDC OpenPaintDc(HWND hwnd, bool wholeWindow) {
         Window* top = window;
         while (top->parent != nullptr)
             top = FindLocked(top->parent);
-        context->surface = SurfaceLocked(*top);
+        surface = SurfaceLocked(*top);
         const RECT screen = ScreenRectLocked(*window);
         const RECT topScreen = ScreenRectLocked(*top);
         const RECT part = wholeWindow
@@ -61,31 +60,10 @@ HDC OpenPaintDc(HWND hwnd, bool wholeWindow) {
                     screen.left - topScreen.left + part.right,
                     screen.top - topScreen.top + part.bottom};
     }
-    context->cr = cairo_create(context->surface.get());
-    cairo_rectangle(context->cr, area.left, area.top, area.right - area.left,
-                    area.bottom - area.top);
-    cairo_clip(context->cr);
-    cairo_translate(context->cr, area.left, area.top);
-    std::lock_guard lock(gContextsLock);
-    gContexts.insert(context.get());
-    return reinterpret_cast<HDC>(context.release());
-}
-
-void ClosePaintDc(HDC dc) {
-    auto* context = reinterpret_cast<PaintContext*>(dc);
-    {
-        std::lock_guard lock(gContextsLock);
-        if (gContexts.erase(context) == 0)
-            return;
-    }
-    cairo_destroy(context->cr);
-    delete context;
-}
-
-cairo_t* CairoOf(HDC dc) {
-    auto* context = reinterpret_cast<PaintContext*>(dc);
-    std::lock_guard lock(gContextsLock);
-    return gContexts.count(context) != 0 ? context->cr : nullptr;
+    (void)gProviderInstalled;
+    return krd::gdi::CreateSurfaceDC(surface.get(), POINT{area.left, area.top},
+                                     RECT{0, 0, area.right - area.left, area.bottom - area.top},
+                                     hwnd);
 }
 
 } // namespace krd::ui

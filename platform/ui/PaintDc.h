@@ -1,4 +1,4 @@
-// PaintDc.h: the device context through which a window paints into its top-level window's
+// PaintDc.h: the device contexts through which windows paint into their top-level window's
 // surface.
 #pragma once
 
@@ -9,12 +9,10 @@
 
 namespace krd::ui {
 
-/// A context on the window's part of the surface, with the origin at the client area's (or,
-/// for the frame, the window's) top left corner and clipped to it; null for an unknown window.
+/// A device context on the window's part of the surface, with the origin at the client area's
+/// (or, for the frame, the window's) top left corner and clipped to it; null for an unknown
+/// window. Released with ReleaseDC(hwnd, dc).
 HDC OpenPaintDc(HWND hwnd, bool wholeWindow);
-void ClosePaintDc(HDC dc);
-/// The Cairo context behind a paint device context, or null.
-cairo_t* CairoOf(HDC dc);
 /// The surface that holds what the top-level window shows, sized to the window.
 std::shared_ptr<cairo_surface_t> SurfaceOf(HWND topLevel);
 

@@ -43,6 +43,8 @@ std::shared_ptr<Presenter> DefaultPresenterInstance() {
 
 Presenter::~Presenter() = default;
 
+void Presenter::CursorChanged(HCURSOR) {}
+
 std::shared_ptr<Presenter> GetPresenter() {
     std::lock_guard<std::mutex> guard(PresenterLock());
     if (InstalledPresenter())

@@ -1,83 +1,41 @@
-// UiPainter.cpp: the plain drawing primitives of the station's frames and controls.
+// UiPainter.cpp: the plain drawing primitives of the station's frames and controls, drawn
+// through device contexts.
 #include "platform/ui/UiPainter.h"
 
-#include "platform/base/Cp1252.h"
-
-#include <cstdlib>
-#include <pango/pangocairo.h>
+#include <krd/platform/ui/DeviceContext.h>
+#include <krd/platform/ui/Fonts.h>
+#include <krd/platform/ui/GdiObjects.h>
 
 namespace krd::ui {
-namespace {
 
-void SetColor(cairo_t* cr, COLORREF color) {
-    cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0,
-                         GetBValue(color) / 255.0);
+void FillBox(HDC dc, const RECT& rect, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
 }
 
-std::string ToUtf8(const std::string& text) {
-    std::string out;
-    for (unsigned char byte : text) {
-        const char16_t unit = krd::cp1252::ToUnicode(byte);
-        if (unit < 0x80) {
-            out.push_back(static_cast<char>(unit));
-        } else if (unit < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (unit >> 6)));
-            out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (unit >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
-        }
-    }
-    return out;
+void OutlineBox(HDC dc, const RECT& rect, COLORREF color) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
+    FillBox(dc, RECT{rect.left, rect.top, rect.right, rect.top + 1}, color);
+    FillBox(dc, RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom}, color);
+    FillBox(dc, RECT{rect.left, rect.top, rect.left + 1, rect.bottom}, color);
+    FillBox(dc, RECT{rect.right - 1, rect.top, rect.right, rect.bottom}, color);
 }
 
-double Dpi() {
-    const char* value = std::getenv("KRD_DPI");
-    const double dpi = value != nullptr ? std::atof(value) : 0.0;
-    return dpi > 0 ? dpi : 96.0;
-}
-
-} // namespace
-
-void FillBox(cairo_t* cr, const RECT& rect, COLORREF color) {
-    SetColor(cr, color);
-    cairo_rectangle(cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    cairo_fill(cr);
-}
-
-void OutlineBox(cairo_t* cr, const RECT& rect, COLORREF color) {
-    SetColor(cr, color);
-    cairo_set_line_width(cr, 1.0);
-    cairo_rectangle(cr, rect.left + 0.5, rect.top + 0.5, rect.right - rect.left - 1.0,
-                    rect.bottom - rect.top - 1.0);
-    cairo_stroke(cr);
-}
-
-void DrawLabel(cairo_t* cr, const RECT& rect, const std::string& text, TextAlign align,
-               COLORREF color) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    pango_cairo_context_set_resolution(pango_layout_get_context(layout), Dpi());
-    pango_layout_context_changed(layout);
-    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans 8");
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
-    const std::string utf8 = ToUtf8(text);
-    pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
-    pango_layout_set_width(layout, (rect.right - rect.left) * PANGO_SCALE);
-    pango_layout_set_alignment(layout, align == TextAlign::Left     ? PANGO_ALIGN_LEFT
-                                       : align == TextAlign::Center ? PANGO_ALIGN_CENTER
-                                                                    : PANGO_ALIGN_RIGHT);
-    int width = 0, height = 0;
-    pango_layout_get_pixel_size(layout, &width, &height);
-    cairo_save(cr);
-    cairo_rectangle(cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    cairo_clip(cr);
-    SetColor(cr, color);
-    cairo_move_to(cr, rect.left, rect.top + ((rect.bottom - rect.top) - height) / 2.0);
-    pango_cairo_show_layout(cr, layout);
-    cairo_restore(cr);
-    g_object_unref(layout);
+void DrawLabel(HDC dc, const RECT& rect, const std::string& text, TextAlign align, COLORREF color) {
+    const HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColor = SetTextColor(dc, color);
+    RECT box = rect;
+    const UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS |
+                        (align == TextAlign::Center  ? DT_CENTER
+                         : align == TextAlign::Right ? DT_RIGHT
+                                                     : DT_LEFT);
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+    SelectObject(dc, oldFont);
 }
 
 COLORREF SystemColor(int index) {

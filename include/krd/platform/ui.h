@@ -5,6 +5,7 @@
 
 #include <krd/platform/ui/CDC.h>
 #include <krd/platform/ui/CGdiObject.h>
+#include <krd/platform/ui/Cursor.h>
 #include <krd/platform/ui/DeviceContext.h>
 #include <krd/platform/ui/Fonts.h>
 #include <krd/platform/ui/GdiObjects.h>

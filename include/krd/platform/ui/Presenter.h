@@ -25,6 +25,9 @@ public:
     virtual ~Presenter();
     /// The id of the chosen button (IDOK, IDYES, ...).
     virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
+    /// The program's cursor changed (SetCursor, the wait cursor); the headless default shows
+    /// nothing.
+    virtual void CursorChanged(HCURSOR cursor);
 };
 
 /// The presenter in use (never null: the default one when none was installed).
