@@ -1,9 +1,9 @@
 // MessageBox.cpp: MessageBoxA and the button rules of the box types.
 #include <krd/platform/base/LastError.h>
+#include <krd/platform/system/ThreadIds.h>
 #include <krd/platform/ui/MessageBox.h>
 #include <krd/platform/ui/Presenter.h>
 #include <krd/platform/ui/Window.h>
-#include <krd/platform/system/ThreadIds.h>
 
 namespace krd {
 
