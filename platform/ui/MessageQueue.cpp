@@ -306,7 +306,6 @@ BOOL PeekMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT rem
     const auto queue = CurrentQueue();
     Station& station = TheStation();
     std::unique_lock lock(station.lock);
-    queue->DrainWake();
     const Found found = TakeLocked(*queue, lock, hWnd, filterMin, filterMax, removeMsg, *msg);
     if (found == Found::BadFilter)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);

@@ -48,6 +48,10 @@ ThreadQueue::~ThreadQueue() {
 }
 
 void ThreadQueue::Wake() const {
+    // Every change a thread waits for is made under the station lock, and the thread looks at
+    // its queue under that lock before it waits: only a thread that waits needs the signal.
+    if (!waiting)
+        return;
     const std::uint64_t one = 1;
     while (::write(wakeFd, &one, sizeof one) < 0 && errno == EINTR) {
     }

@@ -87,7 +87,7 @@ struct ThreadQueue {
     ThreadQueue(const ThreadQueue&) = delete;
     ThreadQueue& operator=(const ThreadQueue&) = delete;
 
-    /// Wakes the thread from its wait (safe from any thread, with or without the lock).
+    /// Wakes the thread from its wait (called with the station lock held).
     void Wake() const;
     /// Clears pending wake-ups before the thread looks at its queue again.
     void DrainWake() const;
