@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using krd::test::HelperProcess;
@@ -37,6 +39,35 @@ std::string TextOf(HWND hwnd) {
 
 bool Contains(const std::vector<HWND>& windows, HWND hwnd) {
     return std::find(windows.begin(), windows.end(), hwnd) != windows.end();
+}
+
+/// The socket of a process in the station folder (found by its process id).
+std::string SocketOf(pid_t pid) {
+    const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+    for (const auto& folder : std::filesystem::directory_iterator(runtime + "/krd")) {
+        const auto candidate = folder.path() / (std::to_string(pid) + ".sock");
+        if (std::filesystem::exists(candidate))
+            return candidate.string();
+    }
+    return {};
+}
+
+/// Sends raw bytes to a station socket; true when the station hung up without an answer.
+bool HangsUpOn(const std::string& socketPath, const std::string& bytes) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return false;
+    }
+    send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    shutdown(fd, SHUT_WR);
+    char reply[64];
+    const ssize_t got = recv(fd, reply, sizeof reply, 0);
+    close(fd);
+    return got == 0;
 }
 
 class Station : public ::testing::Test {
@@ -146,6 +177,8 @@ TEST_F(Station, StoppedProcessCostsOneTimeOutAndKilledProcessIsSkipped) {
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1200));
     m_helpers[0]->Signal(SIGCONT);
 
+    const pid_t killedPid = m_helpers[1]->Pid();
+    ASSERT_NE(SocketOf(killedPid), "");
     m_helpers[1]->Kill();
     start = Clock::now();
     windows = AllWindows();
@@ -156,10 +189,26 @@ TEST_F(Station, StoppedProcessCostsOneTimeOutAndKilledProcessIsSkipped) {
     EXPECT_FALSE(SendMessageTimeoutA(m_windows[1], m_ask, 0, 0, SMTO_BLOCK, 5000, &reply));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
     // The dead process's socket is cleared away.
-    const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
-    for (const auto& folder : std::filesystem::directory_iterator(runtime + "/krd"))
-        EXPECT_FALSE(std::filesystem::exists(folder.path() /
-                                             (std::to_string(m_helpers[1]->Pid()) + ".sock")));
+    EXPECT_EQ(SocketOf(killedPid), "");
+}
+
+TEST_F(Station, MalformedRequestsAreDroppedAndServingGoesOn) {
+    const std::string socketPath = SocketOf(m_helpers[0]->Pid());
+    ASSERT_FALSE(socketPath.empty());
+    using namespace std::string_literals;
+    const std::string frames[] = {
+        "XXXX\x03\x00\x00\x00\x00\x00"s,                                 // not a frame of ours
+        "KRDS\x03\x00\xff\xff\xff\x7f"s,                                 // announces 2 GiB
+        "KRDS\x03\x00\x04\x00\x00\x00\x01\x02\x03\x04"s,                 // a send request cut short
+        "KRDS\x63\x00\x00\x00\x00\x00"s,                                 // an unknown request
+        "KRDS\x02\x00\x08\x00\x00\x00\x10\x00\x00\x00\x01\x00\x00\x00"s, // a window of another
+                                                                         // process
+    };
+    for (const std::string& frame : frames)
+        EXPECT_TRUE(HangsUpOn(socketPath, frame)) << frame.size();
+    DWORD_PTR reply = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(m_windows[0], m_ask, 2, 0, SMTO_BLOCK, 5000, &reply));
+    EXPECT_EQ(reply, 1002u);
 }
 
 TEST_F(Station, ProcessOfAnotherUserCannotFindOrMessageOurWindows) {
@@ -171,12 +220,7 @@ TEST_F(Station, ProcessOfAnotherUserCannotFindOrMessageOurWindows) {
     // Let the other user reach the socket itself, so that the station's own check of the
     // peer's user is what stops it.
     const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string socket;
-    for (const auto& folder : std::filesystem::directory_iterator(runtime + "/krd")) {
-        const auto candidate = folder.path() / (std::to_string(getpid()) + ".sock");
-        if (std::filesystem::exists(candidate))
-            socket = candidate.string();
-    }
+    const std::string socket = SocketOf(getpid());
     ASSERT_FALSE(socket.empty());
     const std::string root = std::getenv("KRD_TEST_ROOT");
     for (const std::string& path :
