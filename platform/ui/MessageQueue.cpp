@@ -109,10 +109,15 @@ Found TakeLocked(ThreadQueue& queue, std::unique_lock<std::mutex>& lock, HWND fi
     return Found::Nothing;
 }
 
-std::optional<Clock::time_point> NextTimerLocked(const ThreadQueue& queue) {
+/// When the next timer that the filter lets through falls due; nothing when none can, so that
+/// a thread waiting for other messages does not wake for timers it may not take.
+std::optional<Clock::time_point> NextTimerLocked(const ThreadQueue& queue, HWND filter,
+                                                 UINT filterMin, UINT filterMax) {
     std::optional<Clock::time_point> next;
+    if (!InRange(WM_TIMER, filterMin, filterMax))
+        return next;
     for (const Timer& timer : queue.timers)
-        if (!next || timer.due < *next)
+        if (MatchesWindow(filter, timer.hwnd) && (!next || timer.due < *next))
             next = timer.due;
     return next;
 }
@@ -292,7 +297,7 @@ BOOL GetMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return -1;
         case Found::Nothing:
-            WaitLocked(*queue, lock, NextTimerLocked(*queue));
+            WaitLocked(*queue, lock, NextTimerLocked(*queue, hWnd, filterMin, filterMax));
             break;
         }
     }

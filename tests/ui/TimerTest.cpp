@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 using krd::test::Recorder;
@@ -93,6 +94,26 @@ TEST(Timers, OnlyTheOwningThreadSetsAWindowTimer) {
     }).join();
     EXPECT_EQ(result, 0u);
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    DestroyWindow(hwnd);
+}
+
+TEST(Timers, WaitingForOtherMessagesIgnoresDueTimers) {
+    const HWND hwnd = Recorder::Create("timer");
+    SetTimer(hwnd, 1, 10, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    std::thread poster([hwnd] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        PostMessageA(hwnd, WM_USER + 9, 0, 0);
+    });
+    // The due timer is outside the range: the thread sleeps until the posted message arrives
+    // instead of spinning over the timer it may not take.
+    const std::clock_t cpuBefore = std::clock();
+    MSG msg;
+    ASSERT_EQ(GetMessageA(&msg, nullptr, WM_USER + 9, WM_USER + 9), TRUE);
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    poster.join();
+    EXPECT_LT(cpuSeconds, 0.05);
+    EXPECT_EQ(CountPending(WM_TIMER), 1);
     DestroyWindow(hwnd);
 }
 
