@@ -15,6 +15,39 @@ void Check(bool ok, const char* what) {
     }
 }
 
+// Files, paths and folders: the port layer's file functions and the path helpers.
+void CheckFilesAndPaths() {
+    const CString temp = GetTempFileNameA("krd");
+    Check(!temp.IsEmpty(), "GetTempFileNameA");
+    const CString folder = GetDriveAndDir(temp);
+    const CString real = folder + "plan.dat";
+    {
+        CStdioFile file(temp, CFile::modeCreate | CFile::modeWrite);
+        file.WriteString("Zeile\n");
+    }
+    CString error;
+    Check(MoveTempFileToRealFileUsingFileHandle(real, temp, folder + "plan.bak", error, true),
+          "MoveTempFileToRealFileUsingFileHandle");
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA(folder + "PLAN.*", &found);
+    Check(search != INVALID_HANDLE_VALUE, "FindFirstFileA");
+    FindClose(search);
+    HANDLE held = CreateFileA(real, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    Check(CreateFileA(real, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr) ==
+              INVALID_HANDLE_VALUE,
+          "CreateFileA share mode");
+    CloseHandle(held);
+    CStdioFile reader(real, CFile::modeRead);
+    CString line;
+    Check(reader.ReadString(line) && line == "Zeile", "CStdioFile text mode");
+    Check(VerzeichnisExistiert(folder) != 0, "VerzeichnisExistiert");
+    Check(GetWindowsDrive() == "C:\\", "GetWindowsDrive");
+    Check(GetGlobalDriveInformationArray().GetSize() > 0, "GetGlobalDriveInformationArray");
+    CRestoreCWD guard("C:\\");
+    char current[MAX_PATH];
+    Check(GetCurrentDirectoryA(MAX_PATH, current) == 3, "CRestoreCWD");
+}
+
 } // namespace
 
 int main() {
@@ -48,6 +81,8 @@ int main() {
     GetInitInstance_FunctionArray().AddAction([&] { ++calls; }, &exitActions);
     GetInitInstance_FunctionArray().Execute();
     Check(calls == 2, "COnNotify_FunctionArray and GetInitInstance_FunctionArray");
+
+    CheckFilesAndPaths();
 
     std::printf(failures == 0 ? "outside program: OK\n" : "outside program: %d failures\n",
                 failures);

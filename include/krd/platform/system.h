@@ -1,6 +1,6 @@
 // system.h: the port layer's system services: files and folders, file search, the
-// framework's file classes, the current folder, special folders, temporary files, drives,
-// system information, global memory blocks, memory streams, MulDiv, the registry, INI files
+// framework's file classes, the current folder, shell folders, temporary files, drives,
+// system information, the registry, INI files, global memory blocks, memory streams, MulDiv
 // and the ids of processes and threads.
 #pragma once
 
@@ -16,7 +16,7 @@
 #include <krd/platform/system/MulDiv.h>
 #include <krd/platform/system/PrivateProfile.h>
 #include <krd/platform/system/Registry.h>
-#include <krd/platform/system/SpecialFolders.h>
+#include <krd/platform/system/ShellFolders.h>
 #include <krd/platform/system/SystemInfo.h>
 #include <krd/platform/system/TempFiles.h>
 #include <krd/platform/system/ThreadIds.h>
