@@ -185,7 +185,7 @@ bool HandleOneSentLocked(ThreadQueue& queue, std::unique_lock<std::mutex>& lock)
     if (message->state != SentMessage::State::Queued)
         return true;
     const Window* window = FindLocked(message->hwnd);
-    if (window == nullptr) {
+    if (window == nullptr || (message->deadline && Clock::now() > *message->deadline)) {
         FailSentLocked(*message);
         return true;
     }
@@ -205,7 +205,7 @@ bool HandleOneSentLocked(ThreadQueue& queue, std::unique_lock<std::mutex>& lock)
                 // A procedure that threw still releases its sender.
                 message.result = result;
                 message.state = done ? SentMessage::State::Done : SentMessage::State::Failed;
-                message.sender->Wake();
+                NotifySenderLocked(message);
             }
         }
     } completion{queue, lock, *message};
@@ -237,6 +237,33 @@ bool WaitLocked(ThreadQueue& queue, std::unique_lock<std::mutex>& lock,
     return fd >= 0 && ready > 0 && fds[1].revents != 0;
 }
 
+bool QueueSentMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+                      std::optional<Clock::time_point> deadline,
+                      std::function<void(const SentMessage&)> onComplete) {
+    Station& station = TheStation();
+    std::lock_guard lock(station.lock);
+    const Window* window = FindLocked(hwnd);
+    if (window == nullptr || !window->queue->alive) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    if ((flags & SMTO_ABORTIFHUNG) != 0 && IsHungLocked(*window->queue)) {
+        SetLastError(ERROR_TIMEOUT);
+        return false;
+    }
+    auto sent = std::make_shared<SentMessage>();
+    sent->hwnd = hwnd;
+    sent->message = message;
+    sent->wParam = wParam;
+    sent->lParam = lParam;
+    sent->onComplete = std::move(onComplete);
+    sent->deadline = deadline;
+    window->queue->sent.push_back(std::move(sent));
+    window->queue->arrivedBits |= QS_SENDMESSAGE;
+    window->queue->Wake();
+    return true;
+}
+
 bool SendToThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
                   std::optional<Clock::time_point> deadline, LRESULT* result) {
     const auto self = CurrentQueue();
@@ -253,7 +280,11 @@ bool SendToThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT fl
         return false;
     }
     auto sent = std::make_shared<SentMessage>();
-    *sent = SentMessage{hwnd, message, wParam, lParam, 0, SentMessage::State::Queued, self};
+    sent->hwnd = hwnd;
+    sent->message = message;
+    sent->wParam = wParam;
+    sent->lParam = lParam;
+    sent->sender = self;
     target->sent.push_back(sent);
     target->arrivedBits |= QS_SENDMESSAGE;
     target->Wake();

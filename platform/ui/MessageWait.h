@@ -20,4 +20,11 @@ bool WaitLocked(ThreadQueue& queue, std::unique_lock<std::mutex>& lock,
 bool SendToThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
                   std::optional<Clock::time_point> deadline, LRESULT* result);
 
+/// Queues a message for the thread of a window of this process without waiting; the
+/// completion function runs in that thread (lock held) with the outcome. False with the last
+/// error when the window is gone or its thread hangs (SMTO_ABORTIFHUNG).
+bool QueueSentMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+                      std::optional<Clock::time_point> deadline,
+                      std::function<void(const SentMessage&)> onComplete);
+
 } // namespace krd::ui

@@ -28,9 +28,6 @@ using wire::Reader;
 using wire::Request;
 using wire::Writer;
 
-/// How long a peer may take to hand over the rest of a request or take its reply.
-constexpr auto kTransferLimit = std::chrono::seconds(5);
-
 std::string gSocketPath;
 DWORD gServingProcess = 0;
 
@@ -69,23 +66,48 @@ std::string DescribeReply(HWND hwnd) {
     return out.Bytes();
 }
 
-std::string SendReply(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
-                      UINT timeout) {
-    LRESULT result = 0;
-    bool sent = false;
-    if (FindWindowObject(hwnd)) {
-        // The owner handles it as a message sent from another thread; this thread only waits.
-        const auto deadline =
-            timeout == INFINITE ? std::nullopt
-                                : std::optional(Clock::now() + std::chrono::milliseconds(timeout));
-        sent = SendToThread(hwnd, message, wParam, lParam, (flags & SMTO_ABORTIFHUNG) | SMTO_BLOCK,
-                            deadline, &result);
-    } else {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+/// One peer's connection. The thread that serves it and the threads that answer its sent
+/// messages share it; the socket closes when the last of them lets go.
+struct Connection {
+    explicit Connection(int socket) : fd(socket) {}
+    ~Connection() { ::close(fd); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    /// Writes one whole frame without waiting (the window's thread may hold the station lock):
+    /// a peer that does not take its reply loses it.
+    bool Reply(std::uint16_t type, const std::string& payload) {
+        std::lock_guard lock(writeLock);
+        return wire::WriteFrame(fd, type, payload, Clock::now());
     }
+
+    int fd;
+    std::mutex writeLock;
+};
+
+std::string SendOutcome(bool sent, DWORD error, LRESULT result) {
     Writer out;
-    out.U8(sent ? 1 : 0).U32(sent ? 0 : GetLastError()).U64(static_cast<std::uint64_t>(result));
+    out.U8(sent ? 1 : 0).U32(sent ? 0 : error).U64(static_cast<std::uint64_t>(result));
     return out.Bytes();
+}
+
+/// Hands the message to the window's thread, which writes the reply itself when it is done, so
+/// that no further thread stands between the handler and the peer. Only a message that cannot
+/// be queued is answered here.
+void ForwardSend(const std::shared_ptr<Connection>& connection, HWND hwnd, UINT message,
+                 WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout) {
+    const auto deadline = timeout == INFINITE
+                              ? std::nullopt
+                              : std::optional(Clock::now() + std::chrono::milliseconds(timeout));
+    auto reply = [connection](const SentMessage& done) {
+        const bool sent = done.state == SentMessage::State::Done;
+        connection->Reply(static_cast<std::uint16_t>(Request::Send),
+                          SendOutcome(sent, ERROR_INVALID_WINDOW_HANDLE, sent ? done.result : 0));
+    };
+    if (!QueueSentMessage(hwnd, message, wParam, lParam, flags & SMTO_ABORTIFHUNG, deadline,
+                          std::move(reply)))
+        connection->Reply(static_cast<std::uint16_t>(Request::Send),
+                          SendOutcome(false, GetLastError(), 0));
 }
 
 std::string PostReply(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -106,17 +128,8 @@ std::optional<std::string> Answer(std::uint16_t type, const std::string& payload
         return in.Complete() && IsLocalHandle(hwnd) ? std::optional(DescribeReply(hwnd))
                                                     : std::nullopt;
     }
-    case Request::Send: {
-        const HWND hwnd = reinterpret_cast<HWND>(in.U64());
-        const UINT message = in.U32();
-        const WPARAM wParam = in.U64();
-        const auto lParam = static_cast<LPARAM>(in.U64());
-        const UINT flags = in.U32();
-        const UINT timeout = in.U32();
-        if (!in.Complete() || !IsLocalHandle(hwnd))
-            return std::nullopt;
-        return SendReply(hwnd, message, wParam, lParam, flags, timeout);
-    }
+    case Request::Send:
+        return std::nullopt; // answered by the window's thread (see Serve)
     case Request::Post: {
         const HWND hwnd = reinterpret_cast<HWND>(in.U64());
         const UINT message = in.U32();
@@ -130,18 +143,40 @@ std::optional<std::string> Answer(std::uint16_t type, const std::string& payload
     return std::nullopt;
 }
 
+/// A send request, forwarded to the window's thread; false when it is malformed.
+bool ForwardSendRequest(const std::shared_ptr<Connection>& connection, const std::string& payload) {
+    Reader in(payload);
+    const HWND hwnd = reinterpret_cast<HWND>(in.U64());
+    const UINT message = in.U32();
+    const WPARAM wParam = in.U64();
+    const auto lParam = static_cast<LPARAM>(in.U64());
+    const UINT flags = in.U32();
+    const UINT timeout = in.U32();
+    if (!in.Complete() || !IsLocalHandle(hwnd))
+        return false;
+    ForwardSend(connection, hwnd, message, wParam, lParam, flags, timeout);
+    return true;
+}
+
 /// Serves one peer's requests one after the other until it hangs up or misbehaves.
 void Serve(int fd) {
+    const auto connection = std::make_shared<Connection>(fd);
     for (;;) {
         std::uint16_t type = 0;
         std::string payload;
         if (!wire::ReadFrame(fd, type, payload, std::nullopt))
             break;
+        if (type == static_cast<std::uint16_t>(Request::Send)) {
+            if (!ForwardSendRequest(connection, payload))
+                break;
+            continue;
+        }
         const auto reply = Answer(type, payload);
-        if (!reply || !wire::WriteFrame(fd, type, *reply, Clock::now() + kTransferLimit))
+        if (!reply || !connection->Reply(type, *reply))
             break;
     }
-    ::close(fd);
+    // A reply still owed keeps the socket open until the window's thread has written it.
+    ::shutdown(fd, SHUT_RD);
 }
 
 void Accept(int listener) {

@@ -131,9 +131,15 @@ void FailSentLocked(SentMessage& message) {
     if (message.state == SentMessage::State::Queued ||
         message.state == SentMessage::State::Running) {
         message.state = SentMessage::State::Failed;
-        if (message.sender)
-            message.sender->Wake();
+        NotifySenderLocked(message);
     }
+}
+
+void NotifySenderLocked(SentMessage& message) {
+    if (message.sender)
+        message.sender->Wake();
+    if (message.onComplete)
+        message.onComplete(message);
 }
 
 void ForgetWindowLocked(HWND hwnd) {

@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -68,7 +70,12 @@ struct SentMessage {
     LPARAM lParam = 0;
     LRESULT result = 0;
     State state = State::Queued;
-    std::shared_ptr<ThreadQueue> sender;
+    std::shared_ptr<ThreadQueue> sender; // woken when done; null for a message from a peer
+    /// Runs (lock held) once the message is done or failed: how a peer's request gets its
+    /// reply straight from the thread that handled it.
+    std::function<void(const SentMessage&)> onComplete;
+    /// A message still queued after this moment is not run any more.
+    std::optional<Clock::time_point> deadline;
 };
 
 struct Timer {
@@ -172,5 +179,7 @@ void ForgetWindowLocked(HWND hwnd);
 
 /// Fails a sent message and wakes its sender (lock held).
 void FailSentLocked(SentMessage& message);
+/// Tells the sender that the message is done or failed (lock held).
+void NotifySenderLocked(SentMessage& message);
 
 } // namespace krd::ui
