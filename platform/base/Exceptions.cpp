@@ -110,6 +110,8 @@ int CFileException::OsErrorToException(LONG osError) {
         return diskFull;
     case ERROR_HANDLE_EOF:
         return endOfFile;
+    case 131: // ERROR_NEGATIVE_SEEK
+        return badSeek;
     case ERROR_READ_FAULT:
     case ERROR_WRITE_FAULT:
     case ERROR_GEN_FAILURE:

@@ -1,0 +1,66 @@
+// KernelHandles.cpp: the process's table of kernel handles and CloseHandle.
+#include "platform/system/KernelHandles.h"
+
+#include <krd/platform/system/FileHandles.h>
+
+#include "platform/system/PosixError.h"
+
+#include <mutex>
+#include <unordered_map>
+
+namespace krd {
+namespace {
+
+struct HandleTable {
+    std::mutex lock;
+    std::unordered_map<UINT_PTR, std::shared_ptr<KernelObject>> objects;
+    UINT_PTR lastValue = 0;
+};
+
+HandleTable& Table() {
+    // Never destroyed: handles may still be closed by destructors of other static objects.
+    static HandleTable* table = new HandleTable;
+    return *table;
+}
+
+} // namespace
+
+KernelObject::~KernelObject() = default;
+
+HANDLE InsertHandle(std::shared_ptr<KernelObject> object) {
+    HandleTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    // Multiples of four, like the handles of Windows.
+    table.lastValue += 4;
+    table.objects.emplace(table.lastValue, std::move(object));
+    return reinterpret_cast<HANDLE>(table.lastValue);
+}
+
+std::shared_ptr<KernelObject> LookupHandle(HANDLE handle) {
+    HandleTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    const auto found = table.objects.find(reinterpret_cast<UINT_PTR>(handle));
+    return found == table.objects.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<KernelObject> RemoveHandle(HANDLE handle) {
+    HandleTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    const auto found = table.objects.find(reinterpret_cast<UINT_PTR>(handle));
+    if (found == table.objects.end())
+        return nullptr;
+    std::shared_ptr<KernelObject> object = std::move(found->second);
+    table.objects.erase(found);
+    return object;
+}
+
+} // namespace krd
+
+BOOL CloseHandle(HANDLE handle) {
+    const std::shared_ptr<krd::KernelObject> object = krd::LookupHandle(handle);
+    if (object == nullptr || !object->ClosedByCloseHandle())
+        return krd::FailWith(ERROR_INVALID_HANDLE);
+    if (krd::RemoveHandle(handle) == nullptr)
+        return krd::FailWith(ERROR_INVALID_HANDLE);
+    return TRUE;
+}

@@ -1,0 +1,72 @@
+// RegistryHandles.cpp: the table of open registry key handles and their access rights.
+#include "platform/system/RegistryHandles.h"
+
+#include <mutex>
+#include <unordered_map>
+
+namespace krd::registry {
+namespace {
+
+constexpr REGSAM kGenericRead = 0x80000000u;
+constexpr REGSAM kGenericWrite = 0x40000000u;
+constexpr REGSAM kGenericExecute = 0x20000000u;
+constexpr REGSAM kGenericAll = 0x10000000u;
+constexpr REGSAM kMaximumAllowed = 0x02000000u;
+
+struct HandleTable {
+    std::mutex mutex;
+    std::unordered_map<ULONG_PTR, OpenKey> open;
+    // Handles are small multiples of 4 like kernel handles; they are never reused, so a stale
+    // handle cannot reach a key that another part of the program opened later.
+    ULONG_PTR next = 0x1000;
+};
+
+HandleTable& Table() {
+    static HandleTable* table = new HandleTable;
+    return *table;
+}
+
+REGSAM MapGenericRights(REGSAM access) {
+    REGSAM mapped = access & 0x00FFFFFFu;
+    if (access & (kGenericRead | kGenericExecute))
+        mapped |= KEY_READ;
+    if (access & kGenericWrite)
+        mapped |= KEY_WRITE;
+    if (access & (kGenericAll | kMaximumAllowed))
+        mapped |= KEY_ALL_ACCESS;
+    return mapped;
+}
+
+} // namespace
+
+std::optional<OpenKey> LookUpHandle(HKEY handle) {
+    if (handle == HKEY_CURRENT_USER)
+        return OpenKey{kCurrentUserRoot, KEY_ALL_ACCESS};
+    if (handle == HKEY_LOCAL_MACHINE)
+        return OpenKey{kLocalMachineRoot, KEY_ALL_ACCESS};
+    HandleTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    const auto found = table.open.find(reinterpret_cast<ULONG_PTR>(handle));
+    if (found == table.open.end())
+        return std::nullopt;
+    return found->second;
+}
+
+HKEY AddHandle(KeyId key, REGSAM access) {
+    HandleTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    const ULONG_PTR value = table.next;
+    table.next += 4;
+    table.open.emplace(value, OpenKey{key, MapGenericRights(access)});
+    return reinterpret_cast<HKEY>(value);
+}
+
+bool RemoveHandle(HKEY handle) {
+    if (handle == HKEY_CURRENT_USER || handle == HKEY_LOCAL_MACHINE)
+        return true;
+    HandleTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    return table.open.erase(reinterpret_cast<ULONG_PTR>(handle)) == 1;
+}
+
+} // namespace krd::registry

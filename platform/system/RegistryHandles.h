@@ -1,0 +1,28 @@
+// RegistryHandles.h: the table of open registry key handles and their access rights.
+#pragma once
+
+#include "platform/system/RegistryStore.h"
+
+#include <krd/platform/system/Registry.h>
+
+#include <optional>
+
+namespace krd::registry {
+
+/// What a handle stands for: a key of the store and the rights it was opened with.
+struct OpenKey {
+    KeyId key = 0;
+    REGSAM access = 0;
+};
+
+/// The key and rights behind a handle (a predefined root or an open handle), or nothing when
+/// the handle is not open. Safe to call from any thread.
+std::optional<OpenKey> LookUpHandle(HKEY handle);
+
+/// A new handle for the key; the rights are those asked for, with generic rights mapped.
+HKEY AddHandle(KeyId key, REGSAM access);
+
+/// Closes the handle; false when it was not open. Predefined roots stay valid.
+bool RemoveHandle(HKEY handle);
+
+} // namespace krd::registry

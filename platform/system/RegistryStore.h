@@ -1,0 +1,118 @@
+// RegistryStore.h: the registry store: keys and values in the prefix's SQLite database.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace krd::registry {
+
+using KeyId = std::int64_t;
+
+/// The fixed rows of the two roots.
+constexpr KeyId kLocalMachineRoot = 1;
+constexpr KeyId kCurrentUserRoot = 2;
+
+/// What a store operation came to; the Win32 surface turns it into an error code.
+enum class StoreStatus {
+    Ok,
+    NotFound,    ///< the key or value does not exist
+    KeyDeleted,  ///< the key the operation starts from was deleted meanwhile
+    HasSubkeys,  ///< a key with subkeys cannot be deleted
+    IsRoot,      ///< a root cannot be deleted
+    NoMoreItems, ///< enumeration index past the end
+    Unavailable, ///< the store cannot be opened
+    Busy,        ///< other programs held the store locked beyond the waiting time
+    Failed,      ///< the database reported an error
+};
+
+/// Keeps a status with a value, like the expected type of later standards.
+template <class T> struct StoreResult {
+    StoreStatus status = StoreStatus::Failed;
+    T value{};
+    bool Ok() const { return status == StoreStatus::Ok; }
+};
+
+struct CreatedKey {
+    KeyId id = 0;
+    bool created = false; ///< false: the key existed already
+};
+
+struct StoredValue {
+    std::string name;
+    std::uint32_t type = 0;
+    std::string data;
+};
+
+struct SubkeyEntry {
+    std::string name;
+    std::int64_t lastWritten = 0; ///< 100 ns units since 1601, as FILETIME counts
+};
+
+/// The path levels below a key, already split at "\".
+using KeyPath = std::vector<std::string_view>;
+
+/// One SQLite connection per process, shared by all threads under a mutex. Every operation is
+/// one transaction; writers take the write lock at the start (BEGIN IMMEDIATE) and wait for
+/// other processes with a busy timeout and a retry loop, so concurrent writers all succeed and
+/// no reader sees half of a change. Names are matched through their folded form (see
+/// NameFolding.h) and keep the spelling of their first creation.
+class RegistryStore {
+public:
+    /// The store of the prefix (registry.db, created with mode 0600 on first use).
+    static RegistryStore& Instance();
+
+    ~RegistryStore();
+    RegistryStore(const RegistryStore&) = delete;
+    RegistryStore& operator=(const RegistryStore&) = delete;
+
+    StoreResult<CreatedKey> CreateKey(KeyId base, const KeyPath& path);
+    StoreResult<KeyId> OpenKey(KeyId base, const KeyPath& path);
+    /// Removes the key at the path (an empty path: base itself) when it has no subkeys.
+    StoreStatus DeleteKey(KeyId base, const KeyPath& path);
+    /// Removes the key at the path with all its subkeys and values.
+    StoreStatus DeleteTree(KeyId base, const KeyPath& path);
+
+    StoreResult<StoredValue> QueryValue(KeyId key, std::string_view name);
+    StoreStatus SetValue(KeyId key, std::string_view name, std::uint32_t type,
+                         std::string_view data);
+    StoreStatus DeleteValue(KeyId key, std::string_view name);
+
+    StoreResult<SubkeyEntry> EnumSubkey(KeyId key, std::uint32_t index);
+    StoreResult<StoredValue> EnumValue(KeyId key, std::uint32_t index);
+
+    /// The database file of the store.
+    static std::string DatabasePath();
+
+private:
+    enum Query : int;
+    RegistryStore() = default;
+
+    template <class Body> StoreStatus RunWrite(Body body);
+    template <class Body> StoreStatus RunRead(Body body);
+    StoreStatus EnsureOpen();
+    StoreStatus OpenDatabase();
+    void CloseDatabase();
+    sqlite3_stmt* Statement(Query query);
+    StoreStatus Exec(const char* sql);
+
+    StoreResult<KeyId> FindChild(KeyId parent, std::string_view name);
+    StoreResult<KeyId> WalkPath(KeyId base, const KeyPath& path);
+    StoreStatus KeyExists(KeyId key);
+    StoreStatus RemoveKeyRows(KeyId key);
+    StoreStatus Touch(KeyId key);
+
+    std::mutex m_mutex;
+    sqlite3* m_db = nullptr;
+    pid_t m_openedBy = 0;
+    std::vector<sqlite3_stmt*> m_statements;
+    std::string m_foldBuffer;
+};
+
+} // namespace krd::registry
