@@ -9,3 +9,4 @@
 #include <krd/platform/system/FileSystem.h>
 #include <krd/platform/system/PrivateProfile.h>
 #include <krd/platform/system/Registry.h>
+#include <krd/platform/system/ThreadIds.h>
