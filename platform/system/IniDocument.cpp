@@ -1,0 +1,239 @@
+// IniDocument.cpp: an INI file as lines: what a reader sees in it and the edits a writer makes.
+#include "platform/system/IniDocument.h"
+
+#include "platform/system/NameFolding.h"
+
+namespace krd::ini {
+namespace {
+
+std::string_view WithoutQuotes(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+IniLine ParseLine(std::string_view text, std::string_view ending) {
+    IniLine line;
+    line.text = text;
+    line.ending = ending;
+    const std::string_view trimmed = TrimBlanks(text);
+    if (trimmed.empty() || trimmed.front() == ';')
+        return line;
+    if (trimmed.front() == '[') {
+        const size_t close = trimmed.find(']');
+        line.kind = IniLine::Kind::Section;
+        line.name =
+            TrimBlanks(trimmed.substr(1, close == std::string_view::npos ? close : close - 1));
+        return line;
+    }
+    const size_t equals = trimmed.find('=');
+    if (equals == std::string_view::npos)
+        return line;
+    line.kind = IniLine::Kind::Entry;
+    line.name = TrimBlanks(trimmed.substr(0, equals));
+    line.value = WithoutQuotes(TrimBlanks(trimmed.substr(equals + 1)));
+    return line;
+}
+
+std::string EntryText(std::string_view key, std::string_view value) {
+    std::string text(key);
+    text += '=';
+    text += value;
+    return text;
+}
+
+} // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+IniDocument IniDocument::Parse(std::string_view bytes) {
+    IniDocument document;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        const size_t newline = bytes.find('\n', start);
+        const size_t end = newline == std::string_view::npos ? bytes.size() : newline;
+        size_t textEnd = end;
+        if (newline != std::string_view::npos && textEnd > start && bytes[textEnd - 1] == '\r')
+            --textEnd;
+        const size_t next = newline == std::string_view::npos ? end : newline + 1;
+        document.m_lines.push_back(
+            ParseLine(bytes.substr(start, textEnd - start), bytes.substr(textEnd, next - textEnd)));
+        start = next;
+    }
+    document.BuildIndex();
+    return document;
+}
+
+std::string IniDocument::Serialize() const {
+    std::string bytes;
+    for (const IniLine& line : m_lines) {
+        bytes += line.text;
+        bytes += line.ending;
+    }
+    return bytes;
+}
+
+void IniDocument::BuildIndex() {
+    m_sections.clear();
+    SectionIndex* current = nullptr;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const IniLine& line = m_lines[i];
+        if (line.kind == IniLine::Kind::Section) {
+            // Only the first section of a name is seen; later ones of the same name are not.
+            const auto [it, inserted] = m_sections.try_emplace(FoldedName(line.name));
+            current = inserted ? &it->second : nullptr;
+            if (inserted)
+                it->second.line = i;
+        } else if (line.kind == IniLine::Kind::Entry && current != nullptr) {
+            current->keys.try_emplace(FoldedName(line.name), i);
+        }
+    }
+}
+
+const IniDocument::SectionIndex* IniDocument::FindSection(std::string_view section) const {
+    thread_local std::string folded;
+    folded.clear();
+    AppendFoldedName(folded, TrimBlanks(section));
+    const auto found = m_sections.find(folded);
+    return found == m_sections.end() ? nullptr : &found->second;
+}
+
+const std::string* IniDocument::FindValue(std::string_view section, std::string_view key) const {
+    const SectionIndex* index = FindSection(section);
+    if (index == nullptr)
+        return nullptr;
+    thread_local std::string folded;
+    folded.clear();
+    AppendFoldedName(folded, TrimBlanks(key));
+    const auto found = index->keys.find(folded);
+    return found == index->keys.end() ? nullptr : &m_lines[found->second].value;
+}
+
+bool IniDocument::HasSection(std::string_view section) const {
+    return FindSection(section) != nullptr;
+}
+
+std::vector<std::string> IniDocument::SectionNames() const {
+    std::vector<std::string> names;
+    for (const IniLine& line : m_lines)
+        if (line.kind == IniLine::Kind::Section)
+            names.push_back(line.name);
+    return names;
+}
+
+std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
+    std::vector<std::string> names;
+    const SectionIndex* index = FindSection(section);
+    if (index == nullptr)
+        return names;
+    for (size_t i = index->line + 1; i < SectionEnd(index->line); ++i)
+        if (m_lines[i].kind == IniLine::Kind::Entry)
+            names.push_back(m_lines[i].name);
+    return names;
+}
+
+size_t IniDocument::SectionEnd(size_t header) const {
+    size_t end = header + 1;
+    while (end < m_lines.size() && m_lines[end].kind != IniLine::Kind::Section)
+        ++end;
+    return end;
+}
+
+std::string IniDocument::LineEnding() const {
+    // New lines follow the file's own line ends; a new file gets those of Windows.
+    for (const IniLine& line : m_lines)
+        if (!line.ending.empty())
+            return line.ending;
+    return "\r\n";
+}
+
+void IniDocument::InsertLine(size_t position, IniLine line) {
+    // The line before the new one must end, or the two would run together.
+    if (position > 0 && m_lines[position - 1].ending.empty())
+        m_lines[position - 1].ending = line.ending;
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(position), std::move(line));
+}
+
+bool IniDocument::SetValue(std::string_view section, std::string_view key, std::string_view value) {
+    const std::string ending = LineEnding();
+    const std::string_view trimmedKey = TrimBlanks(key);
+    const std::string newText = EntryText(trimmedKey, value);
+    const SectionIndex* index = FindSection(section);
+    if (index == nullptr) {
+        InsertLine(m_lines.size(), ParseLine("[" + std::string(TrimBlanks(section)) + "]", ending));
+        InsertLine(m_lines.size(), ParseLine(newText, ending));
+        BuildIndex();
+        return true;
+    }
+    thread_local std::string folded;
+    folded.clear();
+    AppendFoldedName(folded, trimmedKey);
+    if (const auto found = index->keys.find(folded); found != index->keys.end()) {
+        IniLine& line = m_lines[found->second];
+        // The entry keeps the spelling of its key; only the text after "=" changes.
+        const std::string text = EntryText(line.name, value);
+        if (line.text == text)
+            return false;
+        line = ParseLine(text, line.ending);
+        return true;
+    }
+    size_t position = index->line + 1;
+    for (size_t i = position; i < SectionEnd(index->line); ++i)
+        if (!TrimBlanks(m_lines[i].text).empty())
+            position = i + 1;
+    InsertLine(position, ParseLine(newText, ending));
+    BuildIndex();
+    return true;
+}
+
+bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
+    const SectionIndex* index = FindSection(section);
+    if (index == nullptr)
+        return false;
+    const std::string folded = FoldedName(TrimBlanks(key));
+    const size_t header = index->line;
+    const size_t end = SectionEnd(header);
+    size_t kept = header + 1;
+    for (size_t i = header + 1; i < end; ++i) {
+        const IniLine& line = m_lines[i];
+        if (line.kind == IniLine::Kind::Entry && FoldedName(line.name) == folded)
+            continue;
+        if (kept != i)
+            m_lines[kept] = std::move(m_lines[i]);
+        ++kept;
+    }
+    if (kept == end)
+        return false;
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(kept),
+                  m_lines.begin() + static_cast<std::ptrdiff_t>(end));
+    BuildIndex();
+    return true;
+}
+
+bool IniDocument::RemoveSection(std::string_view section) {
+    const std::string folded = FoldedName(TrimBlanks(section));
+    std::vector<IniLine> kept;
+    bool removing = false;
+    bool changed = false;
+    for (IniLine& line : m_lines) {
+        if (line.kind == IniLine::Kind::Section)
+            removing = FoldedName(line.name) == folded;
+        if (removing) {
+            changed = true;
+            continue;
+        }
+        kept.push_back(std::move(line));
+    }
+    m_lines = std::move(kept);
+    BuildIndex();
+    return changed;
+}
+
+} // namespace krd::ini

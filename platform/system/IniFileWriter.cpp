@@ -1,0 +1,155 @@
+// IniFileWriter.cpp: changing an INI file atomically under a lock that all processes share.
+#include "platform/system/IniFileWriter.h"
+
+#include "platform/system/HostFiles.h"
+#include "platform/system/IniFileCache.h"
+#include "platform/system/PosixError.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace krd::ini {
+namespace {
+
+DWORD ErrorOfPath(int error, const std::string& path) {
+    return error == ENOENT ? MissingPathError(path) : Win32ErrorFromErrno(error);
+}
+
+// The lock is the flock of a small file beside the INI file. It is never removed: removing
+// it would let two writers lock two different files of the same name.
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(const std::string& iniPath) {
+        const std::string lockPath = iniPath + ".lock";
+        m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (m_fd < 0) {
+            m_error = ErrorOfPath(errno, lockPath);
+            return;
+        }
+        while (::flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                m_error = Win32ErrorFromErrno(errno);
+                ::close(m_fd);
+                m_fd = -1;
+                return;
+            }
+        }
+    }
+    ~ExclusiveLock() {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+
+    bool Held() const { return m_fd >= 0; }
+    DWORD Error() const { return m_error; }
+
+private:
+    int m_fd = -1;
+    DWORD m_error = ERROR_SUCCESS;
+};
+
+std::string FollowLink(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr)
+        return path;
+    std::string target = real;
+    std::free(real);
+    return target;
+}
+
+std::string TemporaryName(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    const std::string folder = HostParentFolder(path);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    return folder + (folder == "/" ? "" : "/") + "." + name + "." + std::to_string(::getpid()) +
+           "." + std::to_string(counter++) + ".tmp";
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Writes the bytes to a new file beside the target and renames it over the target. The new
+// file gets the old one's permissions and owner, so a rewrite changes nothing but the text.
+bool ReplaceFile(const std::string& path, const std::string& bytes, const struct stat* old,
+                 DWORD& error) {
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = TemporaryName(path);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                    old != nullptr ? (old->st_mode & 07777) : 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        error = Win32ErrorFromErrno(errno);
+        return false;
+    }
+    if (old != nullptr) {
+        (void)::fchmod(fd, old->st_mode & 07777);
+        (void)::fchown(fd, old->st_uid, old->st_gid);
+    }
+    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    ok = ::close(fd) == 0 && ok;
+    // The new file's bytes are on disk before its name replaces the old one, so a crash
+    // leaves the old file or the new one, never a torn one. The folder is not synced: that
+    // would only make the rename itself durable and doubles the cost of every write.
+    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0)
+        return true;
+    error = Win32ErrorFromErrno(ok ? errno : writeError);
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+} // namespace
+
+bool UpdateIniFile(const std::string& hostPath, const std::function<bool(IniDocument&)>& edit,
+                   DWORD& error) {
+    const std::string path = FollowLink(hostPath);
+    ExclusiveLock lock(path);
+    if (!lock.Held()) {
+        error = lock.Error();
+        return false;
+    }
+    std::string bytes;
+    bool existed = false;
+    if (!ReadIniBytes(path, bytes, existed, error))
+        return false;
+    struct stat old {};
+    if (existed && ::stat(path.c_str(), &old) != 0) {
+        error = Win32ErrorFromErrno(errno);
+        return false;
+    }
+    if (existed && HasReadOnlyAttribute(old.st_mode)) {
+        error = ERROR_ACCESS_DENIED;
+        return false;
+    }
+    IniDocument document = IniDocument::Parse(bytes);
+    if (!edit(document))
+        return true;
+    return ReplaceFile(path, document.Serialize(), existed ? &old : nullptr, error);
+}
+
+} // namespace krd::ini

@@ -1,0 +1,171 @@
+// PrivateProfile.cpp: the private-profile functions that read and write INI files.
+#include <krd/platform/system/PrivateProfile.h>
+
+#include "platform/system/DriveMap.h"
+#include "platform/system/IniFileCache.h"
+#include "platform/system/IniFileWriter.h"
+
+#include <krd/platform/base/LastError.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using krd::ini::IniDocument;
+
+bool IsFullPath(std::string_view name) {
+    return (name.size() >= 2 && name[1] == ':') || name.front() == '\\' || name.front() == '/';
+}
+
+// A name without a full path lives in the Windows folder, as Windows keeps win.ini there.
+std::string IniHostPath(LPCSTR fileName) {
+    std::string_view name = fileName != nullptr && *fileName != '\0' ? fileName : "win.ini";
+    if (IsFullPath(name))
+        return krd::ResolvedHostPath(name);
+    return krd::ResolvedHostPath("C:\\Windows\\" + std::string(name));
+}
+
+DWORD CopyText(std::string_view text, LPSTR buffer, DWORD size) {
+    if (text.size() < size) {
+        std::memcpy(buffer, text.data(), text.size());
+        buffer[text.size()] = '\0';
+        return static_cast<DWORD>(text.size());
+    }
+    std::memcpy(buffer, text.data(), size - 1);
+    buffer[size - 1] = '\0';
+    SetLastError(ERROR_MORE_DATA);
+    return size - 1;
+}
+
+// Names, each with its NUL, and one more NUL at the end. A list that does not fit is cut and
+// ends with two NULs, which callers walking it rely on.
+DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size) {
+    std::string joined;
+    for (const std::string& name : names) {
+        joined += name;
+        joined += '\0';
+    }
+    if (size < 2) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    if (joined.size() + 1 <= size) {
+        std::memcpy(buffer, joined.data(), joined.size());
+        buffer[joined.size()] = '\0';
+        if (joined.empty())
+            buffer[1] = '\0';
+        return static_cast<DWORD>(joined.size());
+    }
+    std::memcpy(buffer, joined.data(), size - 2);
+    buffer[size - 2] = '\0';
+    buffer[size - 1] = '\0';
+    SetLastError(ERROR_MORE_DATA);
+    return size - 2;
+}
+
+std::string_view DefaultText(LPCSTR text) {
+    std::string_view value = text != nullptr ? text : "";
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+        value.remove_suffix(1);
+    return value;
+}
+
+// Digits after an optional sign, accumulated in 32 bits as Windows does.
+UINT ParseDecimal(std::string_view text) {
+    size_t pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+'))
+        negative = text[pos++] == '-';
+    UINT value = 0;
+    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
+        value = value * 10u + static_cast<UINT>(text[pos] - '0');
+    return negative ? 0u - value : value;
+}
+
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != text.npos;
+}
+
+// Names and values that would not read back as written are refused rather than written.
+bool CanBeWritten(LPCSTR section, LPCSTR key, LPCSTR value) {
+    const std::string_view sectionText(section);
+    if (HasLineBreak(sectionText) || sectionText.find(']') != std::string_view::npos)
+        return false;
+    if (key != nullptr) {
+        const std::string_view keyText = krd::ini::TrimBlanks(key);
+        if (HasLineBreak(keyText) || keyText.find('=') != std::string_view::npos ||
+            (!keyText.empty() && (keyText.front() == '[' || keyText.front() == ';')))
+            return false;
+    }
+    return value == nullptr || !HasLineBreak(value);
+}
+
+} // namespace
+
+DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
+                               LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName) {
+    if (lpReturnedString == nullptr || nSize == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    DWORD error = ERROR_SUCCESS;
+    const auto document = krd::ini::ReadIniFile(IniHostPath(lpFileName), error);
+    SetLastError(document != nullptr ? ERROR_SUCCESS : error);
+    if (lpAppName == nullptr)
+        return CopyList(document ? document->SectionNames() : std::vector<std::string>{},
+                        lpReturnedString, nSize);
+    if (lpKeyName == nullptr)
+        return CopyList(document ? document->KeyNames(lpAppName) : std::vector<std::string>{},
+                        lpReturnedString, nSize);
+    const std::string* value = document ? document->FindValue(lpAppName, lpKeyName) : nullptr;
+    if (value != nullptr)
+        return CopyText(*value, lpReturnedString, nSize);
+    if (document != nullptr)
+        SetLastError(ERROR_FILE_NOT_FOUND);
+    return CopyText(DefaultText(lpDefault), lpReturnedString, nSize);
+}
+
+UINT GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName) {
+    if (lpAppName == nullptr || lpKeyName == nullptr)
+        return static_cast<UINT>(nDefault);
+    DWORD error = ERROR_SUCCESS;
+    const auto document = krd::ini::ReadIniFile(IniHostPath(lpFileName), error);
+    const std::string* value = document ? document->FindValue(lpAppName, lpKeyName) : nullptr;
+    if (value == nullptr || value->empty()) {
+        SetLastError(document != nullptr ? ERROR_FILE_NOT_FOUND : error);
+        return static_cast<UINT>(nDefault);
+    }
+    SetLastError(ERROR_SUCCESS);
+    return ParseDecimal(*value);
+}
+
+BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString,
+                                LPCSTR lpFileName) {
+    if (lpAppName == nullptr && lpKeyName == nullptr && lpString == nullptr)
+        return TRUE; // Windows flushes its cache here; every write here is already on disk
+    if (lpAppName == nullptr || !CanBeWritten(lpAppName, lpKeyName, lpString)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::string path = IniHostPath(lpFileName);
+    if (path.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    const auto edit = [&](IniDocument& document) {
+        if (lpKeyName == nullptr)
+            return document.RemoveSection(lpAppName);
+        if (lpString == nullptr)
+            return document.RemoveKey(lpAppName, lpKeyName);
+        return document.SetValue(lpAppName, lpKeyName, lpString);
+    };
+    DWORD error = ERROR_SUCCESS;
+    if (!krd::ini::UpdateIniFile(path, edit, error)) {
+        SetLastError(error);
+        return FALSE;
+    }
+    return TRUE;
+}
