@@ -3,6 +3,7 @@
 
 #include <krd/platform/base/LastError.h>
 
+#include "platform/system/DriveMap.h"
 #include "platform/system/ModuleTable.h"
 
 #include <string>
@@ -16,19 +17,10 @@ bool IsPath(const std::string& name) {
     return name.find_first_of("/\\:") != std::string::npos;
 }
 
-/// Linux path of a module name: paths go through the drive map, bare names stay for the
-/// dynamic linker's search.
+/// Linux path of a module name: paths go through the drive map (with the case-insensitive
+/// lookup of the file functions), bare names stay for the dynamic linker's search.
 std::string HostName(const std::string& name) {
-    if (!IsPath(name))
-        return name;
-    std::string path = name;
-    if (path.size() >= 2 && (path[1] == ':') && (path[0] == 'Z' || path[0] == 'z'))
-        path = path.substr(2);
-    for (char& c : path) {
-        if (c == '\\')
-            c = '/';
-    }
-    return path;
+    return IsPath(name) ? krd::ResolvedHostPath(name) : name;
 }
 
 HINSTANCE Finish(const krd::ModuleLoad& load) {
@@ -45,6 +37,10 @@ HINSTANCE LoadLibraryA(LPCSTR fileName) {
         return nullptr;
     }
     const std::string name = HostName(fileName);
+    if (name.empty()) { // a drive the map does not have
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
     krd::ModuleLoad load = krd::LoadCodeModule(name);
     if (load.module == nullptr && !IsPath(name) && name.find('.') == std::string::npos)
         load = krd::LoadCodeModule(name + ".so");
@@ -63,7 +59,12 @@ HINSTANCE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return Finish(krd::LoadDataModule(HostName(fileName)));
+    const std::string name = HostName(fileName);
+    if (name.empty()) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    return Finish(krd::LoadDataModule(name));
 }
 
 BOOL FreeLibrary(HINSTANCE module) {

@@ -104,8 +104,7 @@ std::int64_t Compiler::Value() {
     Fail("number expected");
 }
 
-std::uint32_t Compiler::Expression() {
-    std::uint32_t value = 0;
+std::uint32_t Compiler::Expression(std::uint32_t value) {
     do {
         if (AcceptWord("NOT"))
             value &= ~static_cast<std::uint32_t>(Value());
@@ -165,6 +164,7 @@ void Compiler::Statement() {
         StringTable();
         return;
     }
+    m_statementWhere = Peek().where;
     const ResourceName name = Name();
     if (AcceptWord("MENU") || AcceptWord("MENUEX"))
         Menu(name);
@@ -192,7 +192,7 @@ void Compiler::StringTable() {
 }
 
 void Compiler::Menu(const ResourceName& name) {
-    const std::string where = Peek().where;
+    const std::string where = m_statementWhere;
     ByteWriter out;
     out.U16(0); // version
     out.U16(0); // header size
@@ -248,7 +248,7 @@ void Compiler::MenuItems(ByteWriter& out) {
 }
 
 void Compiler::Dialog(const ResourceName& name) {
-    const std::string where = Peek().where;
+    const std::string where = m_statementWhere;
     std::int16_t box[4];
     for (int i = 0; i < 4; ++i) {
         if (i > 0)
@@ -326,7 +326,7 @@ ControlTemplate Compiler::DialogControl() {
         Expect(TokenKind::Comma, "comma");
         control.className = ToUtf16(Text());
         Expect(TokenKind::Comma, "comma");
-        control.style = kVisibleChild | Expression();
+        control.style = Expression(kVisibleChild);
     } else {
         const auto kind = std::find_if(std::begin(kControlKinds), std::end(kControlKinds),
                                        [&](const ControlKind& k) { return keyword == k.keyword; });
@@ -346,14 +346,14 @@ ControlTemplate Compiler::DialogControl() {
         *value = Coordinate();
     }
     if (keyword != "CONTROL" && Accept(TokenKind::Comma))
-        control.style |= Expression();
+        control.style = Expression(control.style);
     if (Accept(TokenKind::Comma))
         control.exStyle = Expression();
     return control;
 }
 
 void Compiler::Toolbar(const ResourceName& name) {
-    const std::string where = Peek().where;
+    const std::string where = m_statementWhere;
     const std::uint16_t width = Id();
     Expect(TokenKind::Comma, "comma and button height");
     const std::uint16_t height = Id();
@@ -379,7 +379,7 @@ void Compiler::Toolbar(const ResourceName& name) {
 
 void Compiler::Bitmap(const ResourceName& name) {
     const Token& token = Peek();
-    const std::string where = token.where;
+    const std::string where = m_statementWhere;
     const std::filesystem::path file = token.file.parent_path() / Text();
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -395,7 +395,7 @@ void Compiler::Bitmap(const ResourceName& name) {
 }
 
 void Compiler::Accelerators(const ResourceName& name) {
-    const std::string where = Peek().where;
+    const std::string where = m_statementWhere;
     ByteWriter out;
     Expect(TokenKind::Begin, "BEGIN");
     size_t lastFlags = std::string::npos;

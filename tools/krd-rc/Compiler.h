@@ -54,8 +54,9 @@ private:
     void Expect(TokenKind kind, const char* what);
     [[noreturn]] void Fail(const std::string& what) const;
 
-    std::int64_t Value();       // number or symbol
-    std::uint32_t Expression(); // values joined with |, NOT removes bits
+    std::int64_t Value(); // number or symbol
+    /// Values joined with | added to the given value; NOT removes bits.
+    std::uint32_t Expression(std::uint32_t value = 0);
     std::uint16_t Id();
     std::int16_t Coordinate();
     std::string Text();
@@ -76,6 +77,7 @@ private:
     const Lexer& m_lexer;
     ResourceSet& m_resources;
     size_t m_pos = 0;
+    std::string m_statementWhere; // where the resource statement being read begins
     std::set<std::filesystem::path> m_filesRead;
 };
 
