@@ -216,7 +216,7 @@ std::string ResolvedHostPath(std::string_view windowsPath) {
     return ResolveCase(HostPath(windowsPath));
 }
 
-CString WindowsPath(std::string_view hostPath) {
+std::string WindowsPathUtf8(std::string_view hostPath) {
     std::string absolute(hostPath);
     if (absolute.empty() || absolute[0] != '/')
         absolute = CurrentHostFolder() + "/" + absolute;
@@ -233,7 +233,11 @@ CString WindowsPath(std::string_view hostPath) {
         windows = "Z:" + path;
     }
     std::replace(windows.begin(), windows.end(), '/', '\\');
-    return AnsiFromUtf8(windows);
+    return windows;
+}
+
+CString WindowsPath(std::string_view hostPath) {
+    return AnsiFromUtf8(WindowsPathUtf8(hostPath));
 }
 
 namespace {

@@ -55,6 +55,9 @@ CString WindowsPath(std::string_view hostPath);
 /// path.
 CString FullWindowsPath(std::string_view path);
 
+/// WindowsPath in UTF-8, for callers that speak UTF-16 and must not lose any character.
+std::string WindowsPathUtf8(std::string_view hostPath);
+
 /// The process's current folder as a Linux path; "/" when it cannot be read.
 std::string CurrentHostFolder();
 

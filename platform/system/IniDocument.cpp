@@ -133,7 +133,8 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
     const SectionIndex* index = FindSection(section);
     if (index == nullptr)
         return names;
-    for (size_t i = index->line + 1; i < SectionEnd(index->line); ++i)
+    const size_t end = SectionEnd(index->line);
+    for (size_t i = index->line + 1; i < end; ++i)
         if (m_lines[i].kind == IniLine::Kind::Entry)
             names.push_back(m_lines[i].name);
     return names;
@@ -185,7 +186,8 @@ bool IniDocument::SetValue(std::string_view section, std::string_view key, std::
         return true;
     }
     size_t position = index->line + 1;
-    for (size_t i = position; i < SectionEnd(index->line); ++i)
+    const size_t end = SectionEnd(index->line);
+    for (size_t i = position; i < end; ++i)
         if (!TrimBlanks(m_lines[i].text).empty())
             position = i + 1;
     InsertLine(position, ParseLine(newText, ending));

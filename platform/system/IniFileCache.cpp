@@ -36,8 +36,9 @@ struct FileIdentity {
 };
 
 struct CachedFile {
-    std::string path;
-    int fd = -1; // keeps the inode allocated while its parse is cached
+    std::string name; // as the caller names the file
+    std::string path; // the Linux path it was found at
+    int fd = -1;      // keeps the inode allocated while its parse is cached
     FileIdentity identity;
     std::shared_ptr<const IniDocument> document;
     unsigned long long lastUse = 0;
@@ -78,41 +79,46 @@ bool ReadAllBytes(int fd, const struct stat& info, std::string& bytes, DWORD& er
 
 class Cache {
 public:
-    std::shared_ptr<const IniDocument> Read(const std::string& path, DWORD& error) {
+    std::shared_ptr<const IniDocument> Read(std::string_view name, ResolveIniName resolve,
+                                            DWORD& error) {
         std::lock_guard lock(m_mutex);
         struct stat info {};
+        if (CachedFile* cached = Find(name)) {
+            if (::stat(cached->path.c_str(), &info) == 0) {
+                if (cached->identity == FileIdentity::Of(info)) {
+                    cached->lastUse = ++m_clock;
+                    return cached->document;
+                }
+                const std::string path = cached->path;
+                return Load(name, path, error);
+            }
+            Forget(cached); // gone, or the name now names another file: translate again
+        }
+        const std::string path = resolve(name);
         if (::stat(path.c_str(), &info) != 0) {
             error = Win32ErrorFromErrno(errno);
-            Forget(path);
             return nullptr;
         }
-        CachedFile* cached = Find(path);
-        if (cached != nullptr && cached->identity == FileIdentity::Of(info)) {
-            cached->lastUse = ++m_clock;
-            return cached->document;
-        }
-        return Load(path, error);
+        return Load(name, path, error);
     }
 
 private:
-    CachedFile* Find(const std::string& path) {
+    CachedFile* Find(std::string_view name) {
         for (CachedFile& file : m_files)
-            if (file.path == path)
+            if (file.name == name)
                 return &file;
         return nullptr;
     }
 
-    void Forget(const std::string& path) {
-        const auto found = std::find_if(m_files.begin(), m_files.end(),
-                                        [&](const CachedFile& file) { return file.path == path; });
-        if (found == m_files.end())
-            return;
-        ::close(found->fd);
-        m_files.erase(found);
+    void Forget(CachedFile* file) {
+        ::close(file->fd);
+        m_files.erase(m_files.begin() + (file - m_files.data()));
     }
 
-    std::shared_ptr<const IniDocument> Load(const std::string& path, DWORD& error) {
-        Forget(path);
+    std::shared_ptr<const IniDocument> Load(std::string_view name, const std::string& path,
+                                            DWORD& error) {
+        if (CachedFile* cached = Find(name))
+            Forget(cached);
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             error = Win32ErrorFromErrno(errno);
@@ -129,7 +135,8 @@ private:
         auto document = std::make_shared<const IniDocument>(IniDocument::Parse(bytes));
         if (m_files.size() >= kMaxCachedFiles)
             Evict();
-        m_files.push_back({path, fd, FileIdentity::Of(info), document, ++m_clock});
+        m_files.push_back(
+            {std::string(name), path, fd, FileIdentity::Of(info), document, ++m_clock});
         return document;
     }
 
@@ -137,11 +144,9 @@ private:
         const auto oldest = std::min_element(
             m_files.begin(), m_files.end(),
             [](const CachedFile& a, const CachedFile& b) { return a.lastUse < b.lastUse; });
-        ::close(oldest->fd);
-        m_files.erase(oldest);
+        Forget(&*oldest);
     }
 
-private:
     std::mutex m_mutex;
     std::vector<CachedFile> m_files;
     unsigned long long m_clock = 0;
@@ -154,8 +159,9 @@ Cache& TheCache() {
 
 } // namespace
 
-std::shared_ptr<const IniDocument> ReadIniFile(const std::string& hostPath, DWORD& error) {
-    return TheCache().Read(hostPath, error);
+std::shared_ptr<const IniDocument> ReadIniFile(std::string_view name, ResolveIniName resolve,
+                                               DWORD& error) {
+    return TheCache().Read(name, resolve, error);
 }
 
 bool ReadIniBytes(const std::string& hostPath, std::string& bytes, bool& existed, DWORD& error) {

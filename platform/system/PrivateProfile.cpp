@@ -8,6 +8,7 @@
 #include <krd/platform/base/LastError.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +22,35 @@ bool IsFullPath(std::string_view name) {
 }
 
 // A name without a full path lives in the Windows folder, as Windows keeps win.ini there.
-std::string IniHostPath(LPCSTR fileName) {
+std::string IniWindowsName(LPCSTR fileName) {
     std::string_view name = fileName != nullptr && *fileName != '\0' ? fileName : "win.ini";
     if (IsFullPath(name))
-        return krd::ResolvedHostPath(name);
-    return krd::ResolvedHostPath("C:\\Windows\\" + std::string(name));
+        return std::string(name);
+    return "C:\\Windows\\" + std::string(name);
+}
+
+// A path with drive and root ("C:\x", or a Linux path) names the same file whatever the
+// current folder is, so its translation can be kept.
+bool IsFullyQualified(std::string_view name) {
+    return (name.size() >= 3 && name[1] == ':' && (name[2] == '\\' || name[2] == '/')) ||
+           name.front() == '/';
+}
+
+std::string ResolveWindowsName(std::string_view name) {
+    return krd::ResolvedHostPath(name);
+}
+std::string KeepHostPath(std::string_view path) {
+    return std::string(path);
+}
+
+// A fully qualified name is cached as it is: translating it (a look at the current folder and
+// at the path's entries) costs more than the cached read itself. Other names depend on the
+// current folder and are translated for every read.
+std::shared_ptr<const IniDocument> ReadDocument(LPCSTR fileName, DWORD& error) {
+    const std::string windowsName = IniWindowsName(fileName);
+    if (IsFullyQualified(windowsName))
+        return krd::ini::ReadIniFile(windowsName, &ResolveWindowsName, error);
+    return krd::ini::ReadIniFile(krd::ResolvedHostPath(windowsName), &KeepHostPath, error);
 }
 
 DWORD CopyText(std::string_view text, LPSTR buffer, DWORD size) {
@@ -112,7 +137,7 @@ DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefa
         return 0;
     }
     DWORD error = ERROR_SUCCESS;
-    const auto document = krd::ini::ReadIniFile(IniHostPath(lpFileName), error);
+    const auto document = ReadDocument(lpFileName, error);
     SetLastError(document != nullptr ? ERROR_SUCCESS : error);
     if (lpAppName == nullptr)
         return CopyList(document ? document->SectionNames() : std::vector<std::string>{},
@@ -132,7 +157,7 @@ UINT GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPC
     if (lpAppName == nullptr || lpKeyName == nullptr)
         return static_cast<UINT>(nDefault);
     DWORD error = ERROR_SUCCESS;
-    const auto document = krd::ini::ReadIniFile(IniHostPath(lpFileName), error);
+    const auto document = ReadDocument(lpFileName, error);
     const std::string* value = document ? document->FindValue(lpAppName, lpKeyName) : nullptr;
     if (value == nullptr || value->empty()) {
         SetLastError(document != nullptr ? ERROR_FILE_NOT_FOUND : error);
@@ -150,7 +175,7 @@ BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStr
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const std::string path = IniHostPath(lpFileName);
+    const std::string path = krd::ResolvedHostPath(IniWindowsName(lpFileName));
     if (path.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;

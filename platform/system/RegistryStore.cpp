@@ -44,9 +44,7 @@ constexpr const char* kQueries[] = {
     "SELECT id FROM keys WHERE parent = ?1",
     "DELETE FROM keys WHERE id = ?1",
     "DELETE FROM vals WHERE key = ?1",
-    // One statement, so the answer for "key gone" and "value missing" comes from one snapshot.
-    "SELECT v.name, v.type, v.data, v.key IS NOT NULL FROM keys k "
-    "LEFT JOIN vals v ON v.key = k.id AND v.folded = ?2 WHERE k.id = ?1",
+    "SELECT name, type, data FROM vals WHERE key = ?1 AND folded = ?2",
     "INSERT INTO vals(key, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
     "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
     "UPDATE keys SET written = ?2 WHERE id = ?1",
@@ -72,8 +70,17 @@ constexpr const char* kSchema =
     " data BLOB NOT NULL);"
     "CREATE UNIQUE INDEX IF NOT EXISTS vals_by_key ON vals(key, folded);"
     "INSERT OR IGNORE INTO keys(id, parent, name, folded) VALUES"
-    " (1, 0, 'HKEY_LOCAL_MACHINE', 'HKEY_LOCAL_MACHINE'),"
-    " (2, 0, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER');"
+    " (1, 0, CAST('HKEY_LOCAL_MACHINE' AS BLOB), CAST('HKEY_LOCAL_MACHINE' AS BLOB)),"
+    " (2, 0, CAST('HKEY_CURRENT_USER' AS BLOB), CAST('HKEY_CURRENT_USER' AS BLOB));"
+    // Like a Windows profile, both roots hold "Software" from the start; programs open it and
+    // create their keys below it.
+    // Names are blobs (Windows-1252 bytes), and a blob never equals a text in SQLite.
+    "INSERT INTO keys(parent, name, folded)"
+    " SELECT 1, CAST('Software' AS BLOB), CAST('SOFTWARE' AS BLOB) WHERE NOT EXISTS"
+    " (SELECT 1 FROM keys WHERE parent = 1 AND folded = CAST('SOFTWARE' AS BLOB));"
+    "INSERT INTO keys(parent, name, folded)"
+    " SELECT 2, CAST('Software' AS BLOB), CAST('SOFTWARE' AS BLOB) WHERE NOT EXISTS"
+    " (SELECT 1 FROM keys WHERE parent = 2 AND folded = CAST('SOFTWARE' AS BLOB));"
     "PRAGMA user_version = 1;";
 
 // How long a call waits for other programs that hold the write lock before it gives up.
@@ -441,14 +448,15 @@ StoreResult<StoredValue> RegistryStore::QueryValue(KeyId key, std::string_view n
     for (int attempt = 0;; ++attempt) {
         StatementUse use(Statement(SelectValue));
         const int rc = use.Int(1, key).Blob(2, m_foldBuffer).Step();
-        if (rc == SQLITE_ROW) {
-            if (use.Int(3) == 0)
-                return {StoreStatus::NotFound, {}};
+        if (rc == SQLITE_ROW)
             return {StoreStatus::Ok,
                     {use.Bytes(0), static_cast<std::uint32_t>(use.Int(1)), use.Bytes(2)}};
+        // A value is only ever read whole from one statement; whether a missing value means
+        // a deleted key is asked afterwards (values go with their key in one transaction).
+        if (rc == SQLITE_DONE) {
+            const StoreStatus exists = KeyExists(key);
+            return {exists == StoreStatus::Ok ? StoreStatus::NotFound : exists, {}};
         }
-        if (rc == SQLITE_DONE)
-            return {StoreStatus::KeyDeleted, {}};
         if (FailureOf(rc) != StoreStatus::Busy || std::chrono::steady_clock::now() >= deadline)
             return {FailureOf(rc), {}};
         WaitBeforeRetry(attempt);

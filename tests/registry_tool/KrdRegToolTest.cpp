@@ -85,10 +85,12 @@ TEST(KrdRegTool, ExportThenImportGivesBackEveryKeyAndByte) {
     const std::string folder = krd::test::MakeTempFolder("krd-reg");
     ASSERT_EQ(RunTool("export " + folder + "/first.reg"), 0);
 
-    ASSERT_EQ(RunTool("delete 'HKCU\\Software'"), 0);
-    ASSERT_EQ(RunTool("delete HKEY_LOCAL_MACHINE\\\\Software"), 0);
-    ASSERT_EQ(OpenStatus(HKEY_CURRENT_USER, "Software"), ERROR_FILE_NOT_FOUND);
-    ASSERT_EQ(OpenStatus(HKEY_LOCAL_MACHINE, "Software"), ERROR_FILE_NOT_FOUND);
+    for (const char* key : {"'HKCU\\Software\\Korvalis'", "'HKCU\\Software\\Leer'",
+                            "'HKEY_LOCAL_MACHINE\\Software\\Microsoft'"})
+        ASSERT_EQ(RunTool(std::string("delete ") + key), 0) << key;
+    ASSERT_EQ(OpenStatus(HKEY_CURRENT_USER, "Software\\Korvalis"), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(OpenStatus(HKEY_CURRENT_USER, "Software\\Leer"), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(OpenStatus(HKEY_LOCAL_MACHINE, "Software\\Microsoft"), ERROR_FILE_NOT_FOUND);
 
     ASSERT_EQ(RunTool("import " + folder + "/first.reg"), 0);
     for (const StoredValue& v : kValues) {

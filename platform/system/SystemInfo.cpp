@@ -1,0 +1,85 @@
+// SystemInfo.cpp: the Windows folder, the running program's file and the user's name.
+#include <krd/platform/system/SystemInfo.h>
+
+#include "platform/system/DriveMap.h"
+#include "platform/system/PosixError.h"
+
+#include <krd/platform/base/LastError.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <pwd.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) {
+    static const char kWindows[] = "C:\\Windows";
+    constexpr UINT kLength = sizeof kWindows - 1;
+    SetLastError(ERROR_SUCCESS);
+    if (buffer == nullptr || size <= kLength)
+        return kLength + 1;
+    std::memcpy(buffer, kWindows, sizeof kWindows);
+    return kLength;
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
+    if (module != nullptr) {
+        krd::FailWith(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    std::vector<char> link(4096);
+    const ssize_t length = ::readlink("/proc/self/exe", link.data(), link.size() - 1);
+    if (length <= 0) {
+        krd::FailWithErrno(errno);
+        return 0;
+    }
+    const CString path = krd::WindowsPath(std::string_view(link.data(), size_t(length)));
+    if (fileName == nullptr || size == 0) {
+        krd::FailWith(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    const auto pathLength = static_cast<DWORD>(path.GetLength());
+    if (pathLength >= size) {
+        std::memcpy(fileName, path.GetString(), size - 1);
+        fileName[size - 1] = '\0';
+        krd::FailWith(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    std::memcpy(fileName, path.GetString(), size_t(pathLength) + 1);
+    SetLastError(ERROR_SUCCESS);
+    return pathLength;
+}
+
+namespace {
+
+std::string LoginName() {
+    std::vector<char> scratch(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, scratch.data(), scratch.size(), &found) == 0 &&
+        found != nullptr && found->pw_name != nullptr)
+        return found->pw_name;
+    const char* user = std::getenv("USER");
+    return user != nullptr ? user : "";
+}
+
+} // namespace
+
+BOOL GetUserNameA(LPSTR buffer, LPDWORD size) {
+    if (size == nullptr)
+        return krd::FailWith(ERROR_INVALID_PARAMETER);
+    const CString name = krd::AnsiFromUtf8(LoginName());
+    if (name.IsEmpty())
+        return krd::FailWith(ERROR_GEN_FAILURE);
+    const auto needed = static_cast<DWORD>(name.GetLength()) + 1;
+    if (buffer == nullptr || *size < needed) {
+        *size = needed;
+        return krd::FailWith(ERROR_INSUFFICIENT_BUFFER);
+    }
+    std::memcpy(buffer, name.GetString(), needed);
+    *size = needed;
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
