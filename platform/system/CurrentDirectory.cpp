@@ -30,7 +30,8 @@ void CopyCut(char* target, std::string_view part, size_t limit) {
     if (target == nullptr)
         return;
     const size_t length = std::min(part.size(), limit - 1);
-    std::memcpy(target, part.data(), length);
+    if (length > 0)
+        std::memcpy(target, part.data(), length);
     target[length] = '\0';
 }
 
