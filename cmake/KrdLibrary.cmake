@@ -34,7 +34,11 @@ target_include_directories(krd
 target_link_libraries(krd
   PUBLIC Threads::Threads
   PRIVATE PkgConfig::KRD_DEPS BZip2::BZip2 ${KRD_GIF_LIBRARY} ${CMAKE_DL_LIBS})
-target_link_options(krd PRIVATE -Wl,--no-undefined)
+# In the fuzz build the sanitizer and coverage runtimes live in the fuzz executables, so the
+# library's references to them stay open until it is loaded there.
+if(NOT KRD_BUILD_FUZZ)
+  target_link_options(krd PRIVATE -Wl,--no-undefined)
+endif()
 
 # The library's own resources (strings, menus, dialogs, toolbar) in its .krd_rsrc section.
 include(${PROJECT_SOURCE_DIR}/cmake/package/KrdResources.cmake)

@@ -1,5 +1,6 @@
-// core.h: the framework core: owning arrays and callback lists.
+// core.h: the framework core: owning arrays, callback lists and the global names.
 #pragma once
 
 #include <krd/core/CDTemplateArray.h>
+#include <krd/core/CGlobaleBezeichner.h>
 #include <krd/core/CallbackArrays.h>

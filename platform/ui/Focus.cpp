@@ -28,12 +28,19 @@ HWND SetFocus(HWND hWnd) {
         old = queue->focus;
         if (hWnd != nullptr) {
             const Window* window = OwnWindowLocked(hWnd);
-            if (window == nullptr || (window->style & WS_DISABLED) != 0) {
-                SetLastError(window == nullptr ? ERROR_INVALID_WINDOW_HANDLE : ERROR_ACCESS_DENIED);
+            if (window == nullptr) {
+                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
                 return nullptr;
             }
-            while (window->parent != nullptr)
-                window = FindLocked(window->parent);
+            // A window below a disabled or minimised one cannot take the focus.
+            for (;; window = FindLocked(window->parent)) {
+                if ((window->style & (WS_DISABLED | WS_MINIMIZE)) != 0) {
+                    SetLastError(ERROR_ACCESS_DENIED);
+                    return nullptr;
+                }
+                if (window->parent == nullptr)
+                    break;
+            }
             root = window->handle;
         }
         if (old == hWnd)

@@ -338,7 +338,7 @@ BOOL TranslateMessage(const MSG* msg) {
 }
 
 LRESULT DispatchMessageA(const MSG* msg) {
-    if (msg == nullptr || msg->hwnd == nullptr)
+    if (msg == nullptr)
         return 0;
     if (msg->message == WM_TIMER && msg->lParam != 0) {
         // Only a timer that still exists calls its function.
@@ -356,6 +356,8 @@ LRESULT DispatchMessageA(const MSG* msg) {
                                                      GetTickCount());
         return 0;
     }
+    if (msg->hwnd == nullptr)
+        return 0; // thread messages have no window to go to
     WNDPROC proc = nullptr;
     {
         Station& station = TheStation();
