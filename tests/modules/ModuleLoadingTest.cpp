@@ -6,10 +6,12 @@
 #include <krd/platform/base.h>
 #include <krd/platform/system/Modules.h>
 #include <krd/platform/system/Resources.h>
+#include <krd/platform/system/SystemInfo.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 
 namespace {
@@ -127,6 +129,28 @@ TEST_F(ModuleLoading, FailuresReportTheWindowsErrors) {
     EXPECT_EQ(krd::test::ReadFileBytes(Marker()), "");
     EXPECT_FALSE(FreeLibrary(reinterpret_cast<HINSTANCE>(0x1234000)));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(ModuleLoading, ModuleFileNamesAreWindowsPaths) {
+    const HINSTANCE module = LoadLibraryA(TestModulePath().c_str());
+    ASSERT_NE(module, nullptr);
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(module, path, MAX_PATH);
+    EXPECT_EQ(CString(path), CString(WindowsForm(TestModulePath()).c_str()));
+    EXPECT_EQ(length, std::strlen(path));
+
+    ASSERT_GT(GetModuleFileNameA(GetModuleHandleA("libkrd"), path, MAX_PATH), 0u);
+    EXPECT_EQ(CString(path).Right(12), "\\libkrd.so.1");
+    EXPECT_EQ(CString(path).Left(3), "Z:\\");
+    FreeLibrary(module);
+    EXPECT_EQ(GetModuleFileNameA(module, path, MAX_PATH), 0u) << "unloaded";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+
+    const HINSTANCE data =
+        LoadLibraryExA(TestModulePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    EXPECT_EQ(GetModuleFileNameA(data, path, MAX_PATH), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+    FreeLibrary(data);
 }
 
 TEST_F(ModuleLoading, ModulesLinkedWithTheProgramStayOnFree) {
