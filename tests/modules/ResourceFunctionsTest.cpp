@@ -2,6 +2,7 @@
 // with its code and one loaded as a data file.
 #include "ModuleTestSupport.h"
 #include "TestModuleIds.h"
+#include "support/ResourceData.h"
 
 #include <krd/platform/base.h>
 #include <krd/platform/system/Modules.h>
@@ -150,29 +151,9 @@ TEST_P(Resources, ToolbarBitmapAndAcceleratorData) {
                           24));
 }
 
-/// Reads dialog data in the layout the resource compiler writes.
-struct DialogReader {
-    const std::string& bytes;
-    size_t pos = 0;
-
-    unsigned U16() {
-        const unsigned value = static_cast<unsigned char>(bytes.at(pos)) |
-                               static_cast<unsigned char>(bytes.at(pos + 1)) << 8;
-        pos += 2;
-        return value;
-    }
-    unsigned U32() { return U16() | U16() << 16; }
-    std::u16string Text() {
-        std::u16string text;
-        while (const unsigned unit = U16())
-            text.push_back(static_cast<char16_t>(unit));
-        return text;
-    }
-};
-
 TEST_P(Resources, DialogDataHoldsCaptionFontAndControls) {
     const std::string bytes = Bytes(FindResourceA(m_module, MAKEINTRESOURCEA(IDD_TEST), RT_DIALOG));
-    DialogReader dialog{bytes};
+    krd::test::ResourceData dialog{bytes};
     // DS_MODALFRAME | DS_CENTER | WS_POPUP, WS_CAPTION for the caption and DS_SETFONT for the
     // font
     EXPECT_EQ(dialog.U32(), 0x80C008C0u);
@@ -199,7 +180,7 @@ TEST_P(Resources, DialogDataHoldsCaptionFontAndControls) {
         {0x50010000, 0, 140, 60, 50, 14, 2, u"Button", u"Abbrechen"},
     };
     for (const Control& c : expected) {
-        dialog.pos = (dialog.pos + 3) / 4 * 4;
+        dialog.Align4();
         EXPECT_EQ(dialog.U32(), c.style) << c.id;
         EXPECT_EQ(dialog.U32(), c.exStyle) << c.id;
         for (unsigned value : {c.x, c.y, c.cx, c.cy})
