@@ -1,6 +1,7 @@
-// LibraryLoad.cpp: the library's load (its global objects and the process attach of its entry
-// notification), measured as the start of an empty program linked with the library against the
-// same program without it. The difference is the "load_ms" counter of the run with the library.
+// LibraryLoad.cpp: the library's load, measured as the start of an empty program linked with
+// the library against the same program without it ("load_ms"), and against the same program
+// linked with the library's dependencies only ("own_ms": the library's own global objects and
+// the process attach of its entry notification, without loading the libraries it needs).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -42,16 +43,21 @@ void BM_ProgramStart(benchmark::State& state, const char* program) {
 
 void BM_LibraryLoad(benchmark::State& state) {
     RunOnce(KRD_BENCH_PROGRAM_WITH_LIBRARY);
-    double difference = 0;
+    double load = 0, own = 0;
     for (auto _ : state) {
         const double plain = MeanStart(KRD_BENCH_PROGRAM_PLAIN, 10);
+        const double dependencies = MeanStart(KRD_BENCH_PROGRAM_WITH_DEPENDENCIES, 10);
         const double linked = MeanStart(KRD_BENCH_PROGRAM_WITH_LIBRARY, 10);
-        difference += linked - plain;
+        load += linked - plain;
+        own += linked - dependencies;
     }
-    state.counters["load_ms"] = benchmark::Counter(1000 * difference / state.iterations());
+    state.counters["load_ms"] = benchmark::Counter(1000 * load / state.iterations());
+    state.counters["own_ms"] = benchmark::Counter(1000 * own / state.iterations());
 }
 
 BENCHMARK_CAPTURE(BM_ProgramStart, plain, KRD_BENCH_PROGRAM_PLAIN)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramStart, with_dependencies, KRD_BENCH_PROGRAM_WITH_DEPENDENCIES)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProgramStart, with_library, KRD_BENCH_PROGRAM_WITH_LIBRARY)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
