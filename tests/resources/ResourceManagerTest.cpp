@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using krd::test::WindowsForm;
 
 /// Lets the tests see which modules a manager holds.
-template <class Base> class Inspected : public Base {
+template <class Base> class Observed : public Base {
 public:
     using Base::Base;
     HINSTANCE LanguageModule() const { return this->m_hLanguageModule; }
@@ -47,7 +47,8 @@ protected:
     void TearDown() override { FreeLibrary(m_module); }
 
     /// Starts the manager for the test module with the language list.
-    template <class Manager> void Start(Manager& manager, std::initializer_list<const char*> languages) {
+    template <class Manager>
+    void Start(Manager& manager, std::initializer_list<const char*> languages) {
         Sprachen.RemoveAll();
         for (const char* language : languages)
             Sprachen.Add(language);
@@ -59,7 +60,7 @@ protected:
 };
 
 TEST_F(ResourceManager, StringsFromTheLanguageThenTheBaseStringModule) {
-    Inspected<CResourceManager> manager("Test");
+    Observed<CResourceManager> manager("Test");
     Start(manager, {"english"});
     ASSERT_NE(manager.LanguageModule(), nullptr);
     ASSERT_NE(manager.StringModule(), nullptr);
@@ -72,8 +73,8 @@ TEST_F(ResourceManager, StringsFromTheLanguageThenTheBaseStringModule) {
     } cases[] = {
         {IDS_FIRST, "First"},
         {IDS_ESCAPES, "Zeile 1\nZeile 2\t\"zitiert\" \\"}, // empty in the English block
-        {IDS_ONLY_GERMAN, "nur deutsch"},                   // block missing in English
-        {IDS_EMPTY, ""},                                    // empty in the German strings too
+        {IDS_ONLY_GERMAN, "nur deutsch"},                  // block missing in English
+        {IDS_EMPTY, ""},                                   // empty in the German strings too
         {999, "??ID:999??"},
     };
     for (const auto& c : cases)
@@ -82,7 +83,7 @@ TEST_F(ResourceManager, StringsFromTheLanguageThenTheBaseStringModule) {
 }
 
 TEST_F(ResourceManager, LanguageModuleIsSearchedBeforeTheModule) {
-    Inspected<CResourceManager> manager("Test");
+    Observed<CResourceManager> manager("Test");
     Start(manager, {"english"});
     EXPECT_EQ(AfxFindResourceHandle("IDR_TEST_MENU", RT_MENU), manager.LanguageModule());
     EXPECT_EQ(TranslateInstanceToLangDLLSofernVorhanden(m_module), manager.LanguageModule());
@@ -101,7 +102,7 @@ TEST_F(ResourceManager, LanguageModuleIsSearchedBeforeTheModule) {
 }
 
 TEST_F(ResourceManager, WithoutLanguageTheBaseStringsAndTheModuleItself) {
-    Inspected<CResourceManager> manager("Test");
+    Observed<CResourceManager> manager("Test");
     Start(manager, {});
     EXPECT_EQ(CurrentSprache, "German");
     EXPECT_EQ(CurrentFlagge, CurrentPfad + "flagge.bmp");
@@ -114,7 +115,7 @@ TEST_F(ResourceManager, WithoutLanguageTheBaseStringsAndTheModuleItself) {
 
 TEST_F(ResourceManager, LanguageWithOnlyAStringModule) {
     fs::remove(m_folder + "/System/Lang/english/krdtestmodule.so");
-    Inspected<CResourceManager> manager("Test");
+    Observed<CResourceManager> manager("Test");
     Start(manager, {"english"});
     EXPECT_EQ(manager.LanguageModule(), nullptr);
     EXPECT_EQ(manager.Load(IDS_FIRST), "First");
@@ -123,7 +124,7 @@ TEST_F(ResourceManager, LanguageWithOnlyAStringModule) {
 }
 
 TEST_F(ResourceManager, DoneShadowResourcesFreesTheLanguageModules) {
-    Inspected<CResourceManager> manager("Test");
+    Observed<CResourceManager> manager("Test");
     Start(manager, {"english"});
     const std::string languageModule = m_folder + "/System/Lang/english/krdtestmodule.so";
     EXPECT_NE(GetModuleHandleA(languageModule.c_str()), nullptr);
@@ -140,7 +141,7 @@ TEST_F(ResourceManager, DoneShadowResourcesFreesTheLanguageModules) {
 }
 
 TEST_F(ResourceManager, DirectTranslationReadsStringsFromTheLanguageModule) {
-    Inspected<CDirekteUebersetzungResourceManager> manager;
+    Observed<CDirekteUebersetzungResourceManager> manager;
     Start(manager, {"english"});
     EXPECT_EQ(manager.StringModule(), nullptr) << "no string modules";
     EXPECT_EQ(manager.GetStringResourceInstance(), manager.LanguageModule());
