@@ -82,22 +82,22 @@ TEST(LibraryResources, Strings) {
 }
 
 TEST(LibraryResources, LookMenu) {
-    EXPECT_EQ(Describe("IDR_APP_LOOK_SUBMENU"),
-              (std::vector<std::string>{
-                  "&Darstellung>", "  Windows &2000=65500", "  &Windows XP=65502",
-                  "  Windows 7=65513", "  Office &XP=65501", "  Office 200&3=65503",
-                  "  Office 200&7>", "    &bl\xE4ulich=65505", "    &schwarz=65506",
-                  "    s&ilbern=65507", "    &durchscheinend=65508", "  &modern=65504", "  -",
-                  "  Werkzeugleisten=40015"}));
+    EXPECT_EQ(
+        Describe("IDR_APP_LOOK_SUBMENU"),
+        (std::vector<std::string>{"&Darstellung>", "  Windows &2000=65500", "  &Windows XP=65502",
+                                  "  Windows 7=65513", "  Office &XP=65501", "  Office 200&3=65503",
+                                  "  Office 200&7>", "    &bl\xE4ulich=65505", "    &schwarz=65506",
+                                  "    s&ilbern=65507", "    &durchscheinend=65508",
+                                  "  &modern=65504", "  -", "  Werkzeugleisten=40015"}));
 }
 
 TEST(LibraryResources, ErrorProtocolMenu) {
     EXPECT_EQ(Describe("IDR_APP_SENDEFEHLERPROTOKOLL"),
-              (std::vector<std::string>{
-                  "PDF>", "  Exportoptionen...=65516", "sonstige Dateien>",
-                  "  Importoptionen...=40021", "-", "&Fehlerprotokoll>", "  Senden...=65510",
-                  "  L\xF6schen...=65511", "  -", "  Datei an KR senden...=65514", "  -",
-                  "  Zugriff INI-Dateien...=65515"}));
+              (std::vector<std::string>{"PDF>", "  Exportoptionen...=65516", "sonstige Dateien>",
+                                        "  Importoptionen...=40021", "-", "&Fehlerprotokoll>",
+                                        "  Senden...=65510", "  L\xF6schen...=65511", "  -",
+                                        "  Datei an KR senden...=65514", "  -",
+                                        "  Zugriff INI-Dateien...=65515"}));
 }
 
 TEST(LibraryResources, MenuOfTemporaryDocuments) {
@@ -154,15 +154,16 @@ TEST(LibraryResources, SendMailDialog) {
     EXPECT_EQ(dialog.Text(), u"EMail senden");
     EXPECT_EQ(dialog.U16(), 8u);
     EXPECT_EQ(dialog.Text(), u"MS Shell Dlg");
-    EXPECT_NE(bytes.find(std::string(reinterpret_cast<const char*>(u"EMail-Programm wird gestartet"),
-                                     29 * 2)),
+    EXPECT_NE(bytes.find(std::string(
+                  reinterpret_cast<const char*>(u"EMail-Programm wird gestartet"), 29 * 2)),
               std::string::npos);
     EXPECT_NE(bytes.find(std::string("\xD7\x07", 2)), std::string::npos) << "control 2007";
 }
 
 TEST(LibraryResources, SendMailToolbarAndItsBitmap) {
     EXPECT_EQ(Bytes(MAKEINTRESOURCEA(135), RT_TOOLBAR),
-              std::string("\1\0\x14\0\x14\0\1\0\x0C\xE1", 10)) << "one 20 x 20 button, 57612";
+              std::string("\1\0\x14\0\x14\0\1\0\x0C\xE1", 10))
+        << "one 20 x 20 button, 57612";
     const std::string bitmap = Bytes(MAKEINTRESOURCEA(135), RT_BITMAP);
     krd::test::ResourceData header{bitmap};
     EXPECT_EQ(header.U32(), 40u);

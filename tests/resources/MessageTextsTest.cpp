@@ -40,19 +40,22 @@ TEST(MessageTexts, FileMessagesPutThePathOnTheSecondLine) {
         CKRDFehlermeldungText& message;
         const char* text;
     } cases[] = {
-        {GetFehlermeldungText_DateiOeffnenSchreiben(), "Die Datei\nC:\\a.dat\nkann nicht zum Schreiben ge\xF6"
-                                                      "ffnet werden."},
-        {GetFehlermeldungText_DateiOeffnenLesen(), "Die Datei\nC:\\a.dat\nkann nicht zum Lesen ge\xF6"
-                                                  "ffnet werden."},
+        {GetFehlermeldungText_DateiOeffnenSchreiben(),
+         "Die Datei\nC:\\a.dat\nkann nicht zum Schreiben ge\xF6"
+         "ffnet werden."},
+        {GetFehlermeldungText_DateiOeffnenLesen(),
+         "Die Datei\nC:\\a.dat\nkann nicht zum Lesen ge\xF6"
+         "ffnet werden."},
         {GetFehlermeldungText_DateiOeffnenFalschesFormat(),
          "Die Datei\nC:\\a.dat\nliegt im falschen Format vor und kann nicht ge\xF6"
          "ffnet werden."},
         {GetFehlermeldungText_DateiOeffnenTempDateiError(),
          "Keine Lese- und Schreibrechte f\xFCr tempor\xE4re Datei!\nC:\\a.dat"},
-        {GetFehlermeldungText_DateiOeffnenReadOnly(), "Die Datei\nC:\\a.dat\nkann nur zum Lesen ge\xF6"
-                                                     "ffnet werden."},
+        {GetFehlermeldungText_DateiOeffnenReadOnly(),
+         "Die Datei\nC:\\a.dat\nkann nur zum Lesen ge\xF6"
+         "ffnet werden."},
         {GetFehlermeldungText_DateiOeffnenAllgemein(), "Die Datei\nC:\\a.dat\nkann nicht ge\xF6"
-                                                      "ffnet werden!"},
+                                                       "ffnet werden!"},
         {GetFehlermeldungText_DateiOeffnenLesenSchreiben(),
          "Die Datei\nC:\\a.dat\nkann nicht zum Lesen und Schreiben ge\xF6"
          "ffnet werden."},
