@@ -2,6 +2,8 @@
 // framework's file classes, the current folder, shell folders, temporary files, drives,
 // system information, the registry, INI files, global memory blocks, memory streams, MulDiv
 // and the ids of processes and threads.
+// framework's file classes, the current folder, special folders, temporary files, drives,
+// system information, modules and their resources, the registry and INI files.
 #pragma once
 
 #include <krd/platform/system/CFile.h>
@@ -17,6 +19,11 @@
 #include <krd/platform/system/PrivateProfile.h>
 #include <krd/platform/system/Registry.h>
 #include <krd/platform/system/ShellFolders.h>
+#include <krd/platform/system/Modules.h>
+#include <krd/platform/system/PrivateProfile.h>
+#include <krd/platform/system/Registry.h>
+#include <krd/platform/system/Resources.h>
+#include <krd/platform/system/SpecialFolders.h>
 #include <krd/platform/system/SystemInfo.h>
 #include <krd/platform/system/TempFiles.h>
 #include <krd/platform/system/ThreadIds.h>
