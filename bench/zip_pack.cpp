@@ -80,9 +80,11 @@ void BM_Libzip_Pack(benchmark::State& state) {
     for (auto _ : state) {
         int error = 0;
         zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-        for (const auto& [path, name] : data.files)
-            zip_file_add(zip, name.c_str(), zip_source_file(zip, path.c_str(), 0, -1),
-                         ZIP_FL_ENC_UTF_8);
+        for (const auto& [path, name] : data.files) {
+            const zip_int64_t index = zip_file_add(
+                zip, name.c_str(), zip_source_file(zip, path.c_str(), 0, -1), ZIP_FL_ENC_UTF_8);
+            zip_set_file_compression(zip, index, ZIP_CM_DEFLATE, 6); // the level of zip -6
+        }
         if (zip_close(zip) != 0)
             state.SkipWithError("zip_close failed");
     }
