@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 
 namespace krd::bench {
 
@@ -67,6 +68,16 @@ inline void MustRun(const std::string& command) {
         std::fprintf(stderr, "command failed: %s\n", command.c_str());
         std::abort();
     }
+}
+
+/// CPU seconds (user and system) that finished child processes have used so far. The machine
+/// is shared, so a program run as a child is compared by its CPU time, like the benchmark's own
+/// CPU column, and not only by the wall clock.
+inline double ChildCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 } // namespace krd::bench

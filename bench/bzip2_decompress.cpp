@@ -50,8 +50,11 @@ void BM_Bzip2Program_Small(benchmark::State& state) {
     const Bzip2Data& data = Data();
     const std::string command =
         "bzip2 -d -s -c '" + data.compressed + "' > '" + data.folder + "/program.out'";
+    const double cpuBefore = krd::bench::ChildCpuSeconds();
     for (auto _ : state)
         krd::bench::MustRun(command);
+    state.counters["child_cpu_ms"] = (krd::bench::ChildCpuSeconds() - cpuBefore) * 1000.0 /
+                                     static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPlainSize));
 }
 BENCHMARK(BM_Bzip2Program_Small)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -66,10 +66,13 @@ void BM_ZipProgram_Pack(benchmark::State& state) {
     const PackData& data = Data();
     const std::string archive = data.folder + "/program.zip";
     const std::string command = "cd '" + data.source + "' && zip -6 -r -q '" + archive + "' .";
+    const double cpuBefore = krd::bench::ChildCpuSeconds();
     for (auto _ : state) {
         fs::remove(archive); // zip would otherwise update the archive of the last round
         krd::bench::MustRun(command);
     }
+    state.counters["child_cpu_ms"] = (krd::bench::ChildCpuSeconds() - cpuBefore) * 1000.0 /
+                                     static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (50 << 20));
 }
 BENCHMARK(BM_ZipProgram_Pack)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
