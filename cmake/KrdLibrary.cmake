@@ -27,8 +27,8 @@ target_include_directories(krd
 target_link_libraries(krd
   PUBLIC Threads::Threads
   PRIVATE PkgConfig::KRD_DEPS BZip2::BZip2 ${KRD_GIF_LIBRARY} ${CMAKE_DL_LIBS})
-# In the fuzz build the sanitizer and coverage runtimes live in the fuzz executables, so the
-# library's references to them stay open until it is loaded there.
+# clang links its sanitizer runtimes into executables only, so the fuzz build's library leaves
+# them to the fuzz target that loads it.
 if(NOT KRD_BUILD_FUZZ)
   target_link_options(krd PRIVATE -Wl,--no-undefined)
 endif()

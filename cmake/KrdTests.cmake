@@ -30,3 +30,11 @@ foreach(dir IN LISTS krd_test_dirs)
     PROPERTIES LABELS ${area} TIMEOUT 300
     DISCOVERY_TIMEOUT 60)
 endforeach()
+
+# An outside project builds against the installed package (CMake package and pkg-config).
+# Not in the sanitizer build: a program built without the sanitizers cannot load that library.
+if(NOT KRD_SANITIZE)
+add_test(NAME install.OutsideProgramBuildsAgainstInstalledPackage
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/fresh-env ${PROJECT_SOURCE_DIR}/examples/outside/run.sh ${PROJECT_BINARY_DIR})
+set_tests_properties(install.OutsideProgramBuildsAgainstInstalledPackage PROPERTIES LABELS install TIMEOUT 600)
+endif()

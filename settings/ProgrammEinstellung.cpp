@@ -2,50 +2,8 @@
 // shared by the installation, each reached through a singleton.
 #include <krd/settings/ProgrammEinstellung.h>
 
-#include <krd/platform/system/FileSystem.h>
 #include <krd/platform/system/PrivateProfile.h>
-#include <krd/platform/system/SpecialFolders.h>
-#include <krd/platform/system/SystemInfo.h>
-#include <krd/settings/CompanyRegistry.h>
-
-namespace {
-
-// The user's personal folder with a trailing "\": the configured alternative
-// (Konfiguration\EigeneDateien below the company key, created empty when missing) when it is
-// set, else the shell's documents folder; empty when there is none.
-CString PersonalFolder() {
-    CString folder = GetRegistryStringEntry("Konfiguration\\EigeneDateien", "");
-    if (folder.IsEmpty()) {
-        PIDLIST_ABSOLUTE item = nullptr;
-        char path[MAX_PATH] = {};
-        if (SUCCEEDED(SHGetFolderLocation(nullptr, CSIDL_PERSONAL, nullptr, 0, &item))) {
-            if (SHGetPathFromIDListA(item, path))
-                folder = path;
-            ILFree(item);
-        }
-    }
-    folder.Replace('/', '\\');
-    if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '\\')
-        folder += '\\';
-    return folder;
-}
-
-// The per-user settings file: personal folder + "Korvalis\" (created when missing) + name;
-// without a personal folder the Windows folder + "\" + name.
-CString LocalSettingsFile(const CString& fileName, const CString& company) {
-    const CString personal = PersonalFolder();
-    if (personal.IsEmpty()) {
-        char windows[MAX_PATH] = {};
-        GetWindowsDirectoryA(windows, MAX_PATH);
-        return CString(windows) + "\\" + fileName;
-    }
-    const CString folder = personal + company;
-    if (GetFileAttributesA(folder) == INVALID_FILE_ATTRIBUTES)
-        CreateDirectoryA(folder, nullptr);
-    return folder + "\\" + fileName;
-}
-
-} // namespace
+#include <krd/settings/UserFolders.h>
 
 IMPLEMENT_DYNAMIC(CProgrammEinstellungBase, CObject)
 IMPLEMENT_DYNAMIC(CLokaleProgrammEinstellung, CProgrammEinstellungBase)
@@ -112,7 +70,8 @@ CLokaleProgrammEinstellung& CLokaleProgrammEinstellung::GetItem() {
 }
 
 CString CLokaleProgrammEinstellung::GetIniFileName() {
-    static const CString name = LocalSettingsFile("KR_ProgrammEinstellungen.ini", "Korvalis");
+    static const CString name =
+        Help_GetLokalStammdatenName("KR_ProgrammEinstellungen.ini", "Korvalis");
     return name;
 }
 

@@ -42,19 +42,26 @@ Char* SearchPart(const Char* text, const Char* part, Compare equalAt) {
     return nullptr;
 }
 
-DWORD CompareFlags(bool ignoreCase) { return ignoreCase ? NORM_IGNORECASE : 0; }
+DWORD CompareFlags(bool ignoreCase) {
+    return ignoreCase ? NORM_IGNORECASE : 0;
+}
 
 } // namespace
 
-CString GetAsUTF8String(const CString& text) { return ConvertCodePage(text, CP_ACP, CP_UTF8); }
+CString GetAsUTF8String(const CString& text) {
+    return ConvertCodePage(text, CP_ACP, CP_UTF8);
+}
 
-CString GetFromUTF8String(const CString& text) { return ConvertCodePage(text, CP_UTF8, CP_ACP); }
+CString GetFromUTF8String(const CString& text) {
+    return ConvertCodePage(text, CP_UTF8, CP_ACP);
+}
 
 CString GetFileSizeText(ULONGLONG bytes) {
     constexpr ULONGLONG kB = 1024, MB = 1048576, GB = 1073741824;
     CString text;
     if (bytes > GB)
-        text.Format("%1.2f GB", static_cast<double>(bytes / GB) + static_cast<double>(bytes % GB) / GB);
+        text.Format("%1.2f GB",
+                    static_cast<double>(bytes / GB) + static_cast<double>(bytes % GB) / GB);
     else if (bytes > MB)
         text.Format("%1.2f MB", static_cast<double>(bytes) / MB);
     else if (bytes > kB)
@@ -93,7 +100,8 @@ LONG HexStringToInt(const char* text, char** end) {
         char* unsignedStop = nullptr;
         const unsigned long long value = std::strtoull(text, &unsignedStop, 16);
         if (*unsignedStop == '\0') {
-            result = static_cast<LONG>(static_cast<DWORD>(std::min<unsigned long long>(value, UINT32_MAX)));
+            result = static_cast<LONG>(
+                static_cast<DWORD>(std::min<unsigned long long>(value, UINT32_MAX)));
             stop = unsignedStop;
         }
     }
@@ -212,7 +220,9 @@ std::vector<CString> FormatArguments(unsigned int count, va_list args) {
         case ValueKind::Character: {
             const int value = va_arg(args, int);
             if (usable)
-                text.Format(portable, kind == ValueKind::Character ? static_cast<unsigned char>(value) : value);
+                text.Format(portable, kind == ValueKind::Character
+                                          ? static_cast<unsigned char>(value)
+                                          : value);
             break;
         }
         case ValueKind::Unsigned: {

@@ -21,7 +21,9 @@ CSingleLock::CSingleLock(CSyncObject* object, BOOL initialLock) : m_object(objec
         Lock();
 }
 
-CSingleLock::~CSingleLock() { Unlock(); }
+CSingleLock::~CSingleLock() {
+    Unlock();
+}
 
 BOOL CSingleLock::Lock(DWORD timeout) {
     if (m_object == nullptr || m_locked)

@@ -15,11 +15,14 @@ bool IsBlank(char ch) {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
 }
 
-int ClampIndex(int index, int length) { return std::clamp(index, 0, length); }
+int ClampIndex(int index, int length) {
+    return std::clamp(index, 0, length);
+}
 
 int SpanLength(std::string_view text, const char* chars, bool including) {
     size_t n = 0;
-    while (n < text.size() && (std::strchr(chars, text[n]) != nullptr && text[n] != '\0') == including)
+    while (n < text.size() &&
+           (std::strchr(chars, text[n]) != nullptr && text[n] != '\0') == including)
         ++n;
     return static_cast<int>(n);
 }
@@ -64,22 +67,6 @@ void CString::SetAt(int index, char ch) {
     if (index < 0 || index >= GetLength())
         AfxThrowInvalidArgException();
     m_text[static_cast<size_t>(index)] = ch;
-}
-
-CString& CString::operator+=(const CString& text) {
-    m_text += text.m_text;
-    return *this;
-}
-
-CString& CString::operator+=(const char* text) {
-    if (text != nullptr)
-        m_text += text;
-    return *this;
-}
-
-CString& CString::operator+=(char ch) {
-    m_text.push_back(ch);
-    return *this;
 }
 
 void CString::Append(const char* text, int length) {
@@ -134,15 +121,20 @@ int CString::FindOneOf(const char* chars) const {
     return pos == std::string::npos ? -1 : static_cast<int>(pos);
 }
 
-CString CString::Mid(int first) const { return Mid(first, GetLength() - ClampIndex(first, GetLength())); }
+CString CString::Mid(int first) const {
+    return Mid(first, GetLength() - ClampIndex(first, GetLength()));
+}
 
 CString CString::Mid(int first, int count) const {
     first = ClampIndex(first, GetLength());
     count = std::clamp(count, 0, GetLength() - first);
-    return CString(std::string_view(m_text).substr(static_cast<size_t>(first), static_cast<size_t>(count)));
+    return CString(
+        std::string_view(m_text).substr(static_cast<size_t>(first), static_cast<size_t>(count)));
 }
 
-CString CString::Left(int count) const { return Mid(0, count); }
+CString CString::Left(int count) const {
+    return Mid(0, count);
+}
 
 CString CString::Right(int count) const {
     count = ClampIndex(count, GetLength());
@@ -227,13 +219,20 @@ int CString::Insert(int index, const char* text) {
 int CString::Delete(int index, int count) {
     index = std::max(index, 0);
     if (count > 0 && index < GetLength())
-        m_text.erase(static_cast<size_t>(index), static_cast<size_t>(std::min(count, GetLength() - index)));
+        m_text.erase(static_cast<size_t>(index),
+                     static_cast<size_t>(std::min(count, GetLength() - index)));
     return GetLength();
 }
 
-CString& CString::Trim() { return TrimRight().TrimLeft(); }
-CString& CString::Trim(char ch) { return TrimRight(ch).TrimLeft(ch); }
-CString& CString::Trim(const char* chars) { return TrimRight(chars).TrimLeft(chars); }
+CString& CString::Trim() {
+    return TrimRight().TrimLeft();
+}
+CString& CString::Trim(char ch) {
+    return TrimRight(ch).TrimLeft(ch);
+}
+CString& CString::Trim(const char* chars) {
+    return TrimRight(chars).TrimLeft(chars);
+}
 
 CString& CString::TrimLeft() {
     const auto first = std::find_if_not(m_text.begin(), m_text.end(), IsBlank);
@@ -311,7 +310,9 @@ void CString::AppendFormatV(const char* format, va_list args) {
     va_end(again);
 }
 
-char* CString::GetBuffer() { return m_text.data(); }
+char* CString::GetBuffer() {
+    return m_text.data();
+}
 
 char* CString::GetBuffer(int minLength) {
     if (minLength > GetLength())
@@ -348,50 +349,4 @@ CString CString::Tokenize(const char* tokens, int& start) const {
     }
     start = -1;
     return CString();
-}
-
-CString operator+(const CString& a, const CString& b) {
-    std::string text;
-    text.reserve(a.m_text.size() + b.m_text.size());
-    text.append(a.m_text).append(b.m_text);
-    return CString(std::move(text));
-}
-
-CString operator+(const CString& a, const char* b) {
-    CString result(a);
-    result += b;
-    return result;
-}
-
-CString operator+(const char* a, const CString& b) {
-    CString result(a);
-    result += b;
-    return result;
-}
-
-CString operator+(const CString& a, char b) {
-    CString result(a);
-    result += b;
-    return result;
-}
-
-CString operator+(char a, const CString& b) {
-    CString result(a);
-    result += b;
-    return result;
-}
-
-CString operator+(CString&& a, const CString& b) {
-    a += b;
-    return std::move(a);
-}
-
-CString operator+(CString&& a, const char* b) {
-    a += b;
-    return std::move(a);
-}
-
-CString operator+(CString&& a, char b) {
-    a += b;
-    return std::move(a);
 }

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 enum class Page { Ansi, Utf8, Unsupported };
 
 Page PageOf(UINT codePage) {
@@ -49,7 +48,9 @@ int CopyOut(const std::basic_string<Char>& converted, Char* out, int outLength) 
 
 } // namespace
 
-UINT GetACP() { return CP_1252; }
+UINT GetACP() {
+    return CP_1252;
+}
 
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH text, int length, LPWSTR wide,
                         int wideLength) {
@@ -77,8 +78,8 @@ int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, LPCWCH wide, int wideLen
     if (page == Page::Unsupported || wide == nullptr || wideLength == 0 || wideLength < -1 ||
         length < 0 || (page == Page::Utf8 && (defaultChar != nullptr || usedDefault != nullptr)))
         return Fail(ERROR_INVALID_PARAMETER);
-    const size_t size =
-        wideLength == -1 ? std::char_traits<char16_t>::length(wide) + 1 : static_cast<size_t>(wideLength);
+    const size_t size = wideLength == -1 ? std::char_traits<char16_t>::length(wide) + 1
+                                         : static_cast<size_t>(wideLength);
     const std::u16string_view input(wide, size);
     std::string converted;
     if (page == Page::Utf8) {
@@ -144,7 +145,8 @@ int CompareUnits(std::u16string_view a, std::u16string_view b, bool ignoreCase) 
 }
 
 std::u16string_view Measure(LPCWSTR text, int length) {
-    return length < 0 ? std::u16string_view(text) : std::u16string_view(text, static_cast<size_t>(length));
+    return length < 0 ? std::u16string_view(text)
+                      : std::u16string_view(text, static_cast<size_t>(length));
 }
 
 } // namespace
@@ -157,8 +159,7 @@ int CompareStringW(LCID /*locale*/, DWORD flags, LPCWSTR text1, int length1, LPC
                         (flags & NORM_IGNORECASE) != 0);
 }
 
-int CompareStringA(LCID locale, DWORD flags, LPCSTR text1, int length1, LPCSTR text2,
-                   int length2) {
+int CompareStringA(LCID locale, DWORD flags, LPCSTR text1, int length1, LPCSTR text2, int length2) {
     if (text1 == nullptr || text2 == nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
     const auto widen = [](LPCSTR text, int length) {

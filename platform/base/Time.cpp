@@ -53,9 +53,13 @@ ULONGLONG GetTickCount64() {
     return static_cast<ULONGLONG>(ts.tv_sec) * 1000u + static_cast<ULONGLONG>(ts.tv_nsec / 1000000);
 }
 
-DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
+DWORD GetTickCount() {
+    return static_cast<DWORD>(GetTickCount64());
+}
 
-void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Sleep(DWORD milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 CTime::CTime(int year, int month, int day, int hour, int minute, int second) {
     std::tm tm{};
@@ -72,7 +76,9 @@ CTime::CTime(int year, int month, int day, int hour, int minute, int second) {
 CTime::CTime(const SYSTEMTIME& t)
     : CTime(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond) {}
 
-CTime CTime::GetCurrentTime() { return CTime(std::time(nullptr)); }
+CTime CTime::GetCurrentTime() {
+    return CTime(std::time(nullptr));
+}
 
 std::tm CTime::Local() const {
     std::tm tm{};
@@ -80,13 +86,27 @@ std::tm CTime::Local() const {
     return tm;
 }
 
-int CTime::GetYear() const { return Local().tm_year + 1900; }
-int CTime::GetMonth() const { return Local().tm_mon + 1; }
-int CTime::GetDay() const { return Local().tm_mday; }
-int CTime::GetHour() const { return Local().tm_hour; }
-int CTime::GetMinute() const { return Local().tm_min; }
-int CTime::GetSecond() const { return Local().tm_sec; }
-int CTime::GetDayOfWeek() const { return Local().tm_wday + 1; }
+int CTime::GetYear() const {
+    return Local().tm_year + 1900;
+}
+int CTime::GetMonth() const {
+    return Local().tm_mon + 1;
+}
+int CTime::GetDay() const {
+    return Local().tm_mday;
+}
+int CTime::GetHour() const {
+    return Local().tm_hour;
+}
+int CTime::GetMinute() const {
+    return Local().tm_min;
+}
+int CTime::GetSecond() const {
+    return Local().tm_sec;
+}
+int CTime::GetDayOfWeek() const {
+    return Local().tm_wday + 1;
+}
 
 CString CTime::Format(const char* format) const {
     if (format == nullptr || *format == '\0')

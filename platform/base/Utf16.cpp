@@ -108,7 +108,8 @@ void ToUtf8(std::u16string_view text, std::string& out) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
         if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            const char32_t cp = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            const char32_t cp =
+                0x10000 + ((char32_t(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             AppendUtf8(cp, out);
             ++i;
         } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
@@ -144,8 +145,8 @@ char16_t BaseLetter(char16_t f) {
         return f;
     static constexpr char16_t kLatin1[] = {
         u's', u'a', u'a', u'a', u'a', u'a', u'a', u'a', u'c', u'e', u'e', u'e', u'e', // DF..EB
-        u'i', u'i', u'i', u'i', u'd', u'n', u'o', u'o', u'o', u'o', u'o', 0xF7,      // EC..F7
-        u'o', u'u', u'u', u'u', u'u', u'y', 0xFE, u'y'};                            // F8..FF
+        u'i', u'i', u'i', u'i', u'd', u'n', u'o', u'o', u'o', u'o', u'o', 0xF7,       // EC..F7
+        u'o', u'u', u'u', u'u', u'u', u'y', 0xFE, u'y'};                              // F8..FF
     if (f <= 0xFF)
         return kLatin1[f - 0xDF];
     switch (f) {

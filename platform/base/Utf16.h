@@ -6,8 +6,12 @@
 
 namespace krd::utf16 {
 
-inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-inline bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+inline bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+inline bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 /// Appends the UTF-16 form of UTF-8 text. Each ill-formed sequence (its maximal valid prefix)
 /// becomes U+FFFD, unless strict is set: then the function returns false.

@@ -1,6 +1,7 @@
 // CurrentDirectory.cpp: the current drive and folder, full paths, and splitting paths.
 #include <krd/platform/system/CurrentDirectory.h>
 
+#include "platform/base/Utf16.h"
 #include "platform/system/DriveMap.h"
 #include "platform/system/HostFiles.h"
 #include "platform/system/PosixError.h"
@@ -29,9 +30,12 @@ void CopyCut(char* target, std::string_view part, size_t limit) {
     if (target == nullptr)
         return;
     const size_t length = std::min(part.size(), limit - 1);
-    std::memcpy(target, part.data(), length);
+    if (length > 0)
+        std::memcpy(target, part.data(), length);
     target[length] = '\0';
 }
+
+BOOL ChangeFolder(const std::string& hostPath);
 
 } // namespace
 
@@ -44,7 +48,12 @@ DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer) {
 BOOL SetCurrentDirectoryA(LPCSTR pathName) {
     if (pathName == nullptr || *pathName == '\0')
         return krd::FailWith(ERROR_INVALID_PARAMETER);
-    const std::string hostPath = krd::ResolvedHostPath(pathName);
+    return ChangeFolder(krd::ResolvedHostPath(pathName));
+}
+
+namespace {
+
+BOOL ChangeFolder(const std::string& hostPath) {
     if (hostPath.empty())
         return krd::FailWith(ERROR_PATH_NOT_FOUND);
     if (::chdir(hostPath.c_str()) != 0) {
@@ -54,6 +63,28 @@ BOOL SetCurrentDirectoryA(LPCSTR pathName) {
     }
     SetLastError(ERROR_SUCCESS);
     return TRUE;
+}
+
+} // namespace
+
+DWORD GetCurrentDirectoryW(DWORD bufferLength, LPWSTR buffer) {
+    std::u16string wide;
+    krd::utf16::FromUtf8(krd::WindowsPathUtf8(krd::CurrentHostFolder()), wide, false);
+    SetLastError(ERROR_SUCCESS);
+    const auto length = static_cast<DWORD>(wide.size());
+    if (buffer == nullptr || bufferLength <= length)
+        return length + 1;
+    std::copy(wide.begin(), wide.end(), buffer);
+    buffer[length] = u'\0';
+    return length;
+}
+
+BOOL SetCurrentDirectoryW(LPCWSTR pathName) {
+    if (pathName == nullptr || *pathName == u'\0')
+        return krd::FailWith(ERROR_INVALID_PARAMETER);
+    std::string utf8;
+    krd::utf16::ToUtf8(std::u16string_view(pathName), utf8);
+    return ChangeFolder(krd::ResolveCase(krd::HostPathFromUtf8(utf8)));
 }
 
 char* _getcwd(char* buffer, int maxLength) {

@@ -216,7 +216,7 @@ std::string ResolvedHostPath(std::string_view windowsPath) {
     return ResolveCase(HostPath(windowsPath));
 }
 
-CString WindowsPath(std::string_view hostPath) {
+std::string WindowsPathUtf8(std::string_view hostPath) {
     std::string absolute(hostPath);
     if (absolute.empty() || absolute[0] != '/')
         absolute = CurrentHostFolder() + "/" + absolute;
@@ -233,7 +233,11 @@ CString WindowsPath(std::string_view hostPath) {
         windows = "Z:" + path;
     }
     std::replace(windows.begin(), windows.end(), '/', '\\');
-    return AnsiFromUtf8(windows);
+    return windows;
+}
+
+CString WindowsPath(std::string_view hostPath) {
+    return AnsiFromUtf8(WindowsPathUtf8(hostPath));
 }
 
 namespace {
@@ -301,6 +305,22 @@ CString FullWindowsPath(std::string_view path) {
         return CString(JoinWindowsComponents(current.substr(0, 2), path, keepTrailing));
     return CString(JoinWindowsComponents(
         current.substr(0, 2), current.substr(2) + "\\" + std::string(path), keepTrailing));
+}
+
+bool HasInvalidNameCharacters(std::string_view windowsPath) {
+    std::string_view path = windowsPath;
+    if (path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) && path[2] == '?' &&
+        IsSeparator(path[3]))
+        path.remove_prefix(4);
+    if (HasDrivePrefix(path))
+        path.remove_prefix(2);
+    for (const char ch : path) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || ch == '<' || ch == '>' || ch == '"' || ch == '|' || ch == '?' ||
+            ch == '*' || ch == ':')
+            return true;
+    }
+    return false;
 }
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {

@@ -55,6 +55,16 @@ CString WindowsPath(std::string_view hostPath);
 /// path.
 CString FullWindowsPath(std::string_view path);
 
+/// WindowsPath in UTF-8, for callers that speak UTF-16 and must not lose any character.
+std::string WindowsPathUtf8(std::string_view hostPath);
+
+/// True when a path holds a character Windows never allows in a name (< > " | ? * and the
+/// control characters, or ":" anywhere but after the drive letter). The long-path prefix
+/// "\\?\" is allowed. Functions that create or name entries refuse such paths with
+/// ERROR_INVALID_NAME, as Windows does, so that no file appears that Windows programs could
+/// never name.
+bool HasInvalidNameCharacters(std::string_view windowsPath);
+
 /// The process's current folder as a Linux path; "/" when it cannot be read.
 std::string CurrentHostFolder();
 

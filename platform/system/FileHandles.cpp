@@ -150,6 +150,10 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
         FailWith(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
+    if (krd::HasInvalidNameCharacters(fileName)) {
+        FailWith(ERROR_INVALID_NAME);
+        return INVALID_HANDLE_VALUE;
+    }
     const std::string path = krd::ResolvedHostPath(fileName);
     if (path.empty()) {
         FailWith(ERROR_PATH_NOT_FOUND);
@@ -465,6 +469,8 @@ BOOL RenameOpenFile(krd::FileObject& file, const FILE_RENAME_INFO& info, DWORD b
         return FailWith(ERROR_INVALID_PARAMETER);
     std::string utf8;
     krd::utf16::ToUtf8(std::u16string_view(info.FileName, info.FileNameLength / 2), utf8);
+    if (krd::HasInvalidNameCharacters(utf8))
+        return FailWith(ERROR_INVALID_NAME);
     std::string target;
     if (utf8.find_first_of("\\/:") == std::string::npos) {
         const std::string folder = krd::HostParentFolder(file.HostPath());

@@ -143,6 +143,8 @@ BOOL GetFileAttributesExA(LPCSTR fileName, GET_FILEEX_INFO_LEVELS infoLevel,
 BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES /*security*/) {
     if (pathName == nullptr)
         return FailWith(ERROR_INVALID_PARAMETER);
+    if (krd::HasInvalidNameCharacters(pathName))
+        return FailWith(ERROR_INVALID_NAME);
     const std::string hostPath = krd::ResolvedHostPath(pathName);
     if (hostPath.empty())
         return FailWith(ERROR_PATH_NOT_FOUND);
@@ -193,6 +195,8 @@ BOOL DeleteFileA(LPCSTR fileName) {
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
     if (existingFileName == nullptr || newFileName == nullptr)
         return FailWith(ERROR_INVALID_PARAMETER);
+    if (krd::HasInvalidNameCharacters(newFileName))
+        return FailWith(ERROR_INVALID_NAME);
     const std::string from = krd::ResolvedHostPath(existingFileName);
     const std::string literalTarget = krd::HostPath(newFileName);
     if (from.empty() || literalTarget.empty())

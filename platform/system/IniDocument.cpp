@@ -53,8 +53,9 @@ std::string_view TrimBlanks(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-IniDocument IniDocument::Parse(std::string_view bytes) {
+IniDocument IniDocument::Parse(std::string_view bytes, Use use) {
     IniDocument document;
+    document.m_indexKeys = use == Use::Reading;
     size_t start = 0;
     while (start < bytes.size()) {
         const size_t newline = bytes.find('\n', start);
@@ -91,7 +92,7 @@ void IniDocument::BuildIndex() {
             current = inserted ? &it->second : nullptr;
             if (inserted)
                 it->second.line = i;
-        } else if (line.kind == IniLine::Kind::Entry && current != nullptr) {
+        } else if (m_indexKeys && line.kind == IniLine::Kind::Entry && current != nullptr) {
             current->keys.try_emplace(FoldedName(line.name), i);
         }
     }
@@ -109,11 +110,24 @@ const std::string* IniDocument::FindValue(std::string_view section, std::string_
     const SectionIndex* index = FindSection(section);
     if (index == nullptr)
         return nullptr;
+    if (!m_indexKeys) {
+        const size_t line = FindEntry(index->line, key);
+        return line == std::string_view::npos ? nullptr : &m_lines[line].value;
+    }
     thread_local std::string folded;
     folded.clear();
     AppendFoldedName(folded, TrimBlanks(key));
     const auto found = index->keys.find(folded);
     return found == index->keys.end() ? nullptr : &m_lines[found->second].value;
+}
+
+size_t IniDocument::FindEntry(size_t header, std::string_view key) const {
+    const std::string_view trimmed = TrimBlanks(key);
+    const size_t end = SectionEnd(header);
+    for (size_t i = header + 1; i < end; ++i)
+        if (m_lines[i].kind == IniLine::Kind::Entry && SameFoldedName(m_lines[i].name, trimmed))
+            return i;
+    return std::string_view::npos;
 }
 
 bool IniDocument::HasSection(std::string_view section) const {
@@ -133,7 +147,8 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
     const SectionIndex* index = FindSection(section);
     if (index == nullptr)
         return names;
-    for (size_t i = index->line + 1; i < SectionEnd(index->line); ++i)
+    const size_t end = SectionEnd(index->line);
+    for (size_t i = index->line + 1; i < end; ++i)
         if (m_lines[i].kind == IniLine::Kind::Entry)
             names.push_back(m_lines[i].name);
     return names;
@@ -172,11 +187,8 @@ bool IniDocument::SetValue(std::string_view section, std::string_view key, std::
         BuildIndex();
         return true;
     }
-    thread_local std::string folded;
-    folded.clear();
-    AppendFoldedName(folded, trimmedKey);
-    if (const auto found = index->keys.find(folded); found != index->keys.end()) {
-        IniLine& line = m_lines[found->second];
+    if (const size_t found = FindEntry(index->line, trimmedKey); found != std::string_view::npos) {
+        IniLine& line = m_lines[found];
         // The entry keeps the spelling of its key; only the text after "=" changes.
         const std::string text = EntryText(line.name, value);
         if (line.text == text)
@@ -185,7 +197,8 @@ bool IniDocument::SetValue(std::string_view section, std::string_view key, std::
         return true;
     }
     size_t position = index->line + 1;
-    for (size_t i = position; i < SectionEnd(index->line); ++i)
+    const size_t end = SectionEnd(index->line);
+    for (size_t i = position; i < end; ++i)
         if (!TrimBlanks(m_lines[i].text).empty())
             position = i + 1;
     InsertLine(position, ParseLine(newText, ending));
@@ -197,13 +210,13 @@ bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
     const SectionIndex* index = FindSection(section);
     if (index == nullptr)
         return false;
-    const std::string folded = FoldedName(TrimBlanks(key));
+    const std::string_view trimmed = TrimBlanks(key);
     const size_t header = index->line;
     const size_t end = SectionEnd(header);
     size_t kept = header + 1;
     for (size_t i = header + 1; i < end; ++i) {
         const IniLine& line = m_lines[i];
-        if (line.kind == IniLine::Kind::Entry && FoldedName(line.name) == folded)
+        if (line.kind == IniLine::Kind::Entry && SameFoldedName(line.name, trimmed))
             continue;
         if (kept != i)
             m_lines[kept] = std::move(m_lines[i]);
@@ -218,13 +231,13 @@ bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
 }
 
 bool IniDocument::RemoveSection(std::string_view section) {
-    const std::string folded = FoldedName(TrimBlanks(section));
+    const std::string_view trimmed = TrimBlanks(section);
     std::vector<IniLine> kept;
     bool removing = false;
     bool changed = false;
     for (IniLine& line : m_lines) {
         if (line.kind == IniLine::Kind::Section)
-            removing = FoldedName(line.name) == folded;
+            removing = SameFoldedName(line.name, trimmed);
         if (removing) {
             changed = true;
             continue;

@@ -26,7 +26,12 @@ struct IniLine {
 /// before the first section belong to no section and are not seen.
 class IniDocument {
 public:
-    static IniDocument Parse(std::string_view bytes);
+    /// Reading: every section's keys are indexed for fast lookups (a parse kept in the cache
+    /// answers many). Editing: only sections are indexed, since a writer parses the file for
+    /// one change.
+    enum class Use { Reading, Editing };
+
+    static IniDocument Parse(std::string_view bytes, Use use = Use::Reading);
     std::string Serialize() const;
 
     /// The value of the key in the first section of that name, or null.
@@ -55,11 +60,14 @@ private:
 
     void BuildIndex();
     const SectionIndex* FindSection(std::string_view section) const;
+    /// The line of the key's first entry in the section of that header line, or npos.
+    size_t FindEntry(size_t header, std::string_view key) const;
     size_t SectionEnd(size_t header) const;
     std::string LineEnding() const;
     void InsertLine(size_t position, IniLine line);
 
     std::vector<IniLine> m_lines;
+    bool m_indexKeys = true;
     std::unordered_map<std::string, SectionIndex> m_sections; ///< folded name -> first section
 };
 

@@ -146,7 +146,7 @@ bool UpdateIniFile(const std::string& hostPath, const std::function<bool(IniDocu
         error = ERROR_ACCESS_DENIED;
         return false;
     }
-    IniDocument document = IniDocument::Parse(bytes);
+    IniDocument document = IniDocument::Parse(bytes, IniDocument::Use::Editing);
     if (!edit(document))
         return true;
     return ReplaceFile(path, document.Serialize(), existed ? &old : nullptr, error);

@@ -18,4 +18,14 @@ void AppendFoldedName(std::string& out, std::string_view name) {
         out[start + i] = static_cast<char>(cp1252::ToUpper(static_cast<unsigned char>(name[i])));
 }
 
+bool SameFoldedName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (cp1252::ToUpper(static_cast<unsigned char>(a[i])) !=
+            cp1252::ToUpper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 } // namespace krd

@@ -14,4 +14,7 @@ std::string FoldedName(std::string_view name);
 /// Appends the folded form of the name to out (no allocation when out has room).
 void AppendFoldedName(std::string& out, std::string_view name);
 
+/// True when the two names fold to the same bytes (no allocation).
+bool SameFoldedName(std::string_view a, std::string_view b);
+
 } // namespace krd

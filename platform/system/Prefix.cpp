@@ -18,7 +18,7 @@ std::string LocatePrefix() {
 
 void MakeFolders(const std::string& path) {
     // Every missing component of the path, like mkdir -p.
-    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string part = path.substr(0, slash);
         ::mkdir(part.c_str(), 0700);
         if (slash == std::string::npos)
@@ -41,6 +41,8 @@ const std::string& PrefixFolder() {
     return prefix;
 }
 
-std::string DriveCFolder() { return PrefixFolder() + "/drive_c"; }
+std::string DriveCFolder() {
+    return PrefixFolder() + "/drive_c";
+}
 
 } // namespace krd

@@ -6,9 +6,11 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <pthread.h>
 #include <random>
 #include <sys/stat.h>
 #include <thread>
@@ -44,9 +46,7 @@ constexpr const char* kQueries[] = {
     "SELECT id FROM keys WHERE parent = ?1",
     "DELETE FROM keys WHERE id = ?1",
     "DELETE FROM vals WHERE key = ?1",
-    // One statement, so the answer for "key gone" and "value missing" comes from one snapshot.
-    "SELECT v.name, v.type, v.data, v.key IS NOT NULL FROM keys k "
-    "LEFT JOIN vals v ON v.key = k.id AND v.folded = ?2 WHERE k.id = ?1",
+    "SELECT name, type, data FROM vals WHERE key = ?1 AND folded = ?2",
     "INSERT INTO vals(key, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
     "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
     "UPDATE keys SET written = ?2 WHERE id = ?1",
@@ -159,6 +159,20 @@ void WaitBeforeRetry(int attempt) {
     std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % (ceiling * 100)));
 }
 
+// Counts the forks of the process, so the store notices that it runs in a child without asking
+// the kernel for the process id on every call.
+std::atomic<unsigned> gForkGeneration{0};
+
+void CountFork() {
+    gForkGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned ForkGeneration() {
+    static const bool registered = ::pthread_atfork(nullptr, nullptr, &CountFork) == 0;
+    (void)registered;
+    return gForkGeneration.load(std::memory_order_relaxed);
+}
+
 // Creates the database file with mode 0600 before SQLite opens it, so the store is never
 // readable by others, not even for a moment. SQLite gives its WAL files the same mode.
 bool PrepareDatabaseFile(const std::string& path) {
@@ -197,7 +211,7 @@ void RegistryStore::CloseDatabase() {
 }
 
 StoreStatus RegistryStore::EnsureOpen() {
-    if (m_db != nullptr && m_openedBy == ::getpid())
+    if (m_db != nullptr && m_openedIn == ForkGeneration())
         return StoreStatus::Ok;
     if (m_db != nullptr) {
         // A connection must not be used across fork: the child leaves the parent's connection
@@ -219,7 +233,7 @@ StoreStatus RegistryStore::OpenDatabase() {
         return StoreStatus::Unavailable;
     }
     m_db = db;
-    m_openedBy = ::getpid();
+    m_openedIn = ForkGeneration();
     m_statements.assign(QueryCount, nullptr);
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
@@ -450,14 +464,15 @@ StoreResult<StoredValue> RegistryStore::QueryValue(KeyId key, std::string_view n
     for (int attempt = 0;; ++attempt) {
         StatementUse use(Statement(SelectValue));
         const int rc = use.Int(1, key).Blob(2, m_foldBuffer).Step();
-        if (rc == SQLITE_ROW) {
-            if (use.Int(3) == 0)
-                return {StoreStatus::NotFound, {}};
+        if (rc == SQLITE_ROW)
             return {StoreStatus::Ok,
                     {use.Bytes(0), static_cast<std::uint32_t>(use.Int(1)), use.Bytes(2)}};
+        // A value is only ever read whole from one statement; whether a missing value means
+        // a deleted key is asked afterwards (values go with their key in one transaction).
+        if (rc == SQLITE_DONE) {
+            const StoreStatus exists = KeyExists(key);
+            return {exists == StoreStatus::Ok ? StoreStatus::NotFound : exists, {}};
         }
-        if (rc == SQLITE_DONE)
-            return {StoreStatus::KeyDeleted, {}};
         if (FailureOf(rc) != StoreStatus::Busy || std::chrono::steady_clock::now() >= deadline)
             return {FailureOf(rc), {}};
         WaitBeforeRetry(attempt);

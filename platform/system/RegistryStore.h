@@ -5,7 +5,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 struct sqlite3;
@@ -110,7 +109,7 @@ private:
 
     std::mutex m_mutex;
     sqlite3* m_db = nullptr;
-    pid_t m_openedBy = 0;
+    unsigned m_openedIn = 0; ///< fork generation of the process that opened the database
     std::vector<sqlite3_stmt*> m_statements;
     std::string m_foldBuffer;
 };

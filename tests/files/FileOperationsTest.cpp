@@ -188,6 +188,25 @@ TEST_F(FileOperations, BadHandlesAndBuffersFailCleanly) {
               INVALID_HANDLE_VALUE);
 }
 
+TEST_F(FileOperations, NamesWindowsNeverAllowsAreRefused) {
+    WriteFileBytes(Host("da.txt"), "x");
+    for (const char* name :
+         {"a*b.txt", "frage?.txt", "a<b", "a>b", "a|b", "zit\"at", "a:b", "tab\t.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Open(Path(name), GENERIC_WRITE, 0, CREATE_ALWAYS), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_NAME));
+        EXPECT_FALSE(CreateDirectoryA(Path(name).c_str(), nullptr));
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_NAME));
+        EXPECT_FALSE(MoveFileExA(Path("da.txt").c_str(), Path(name).c_str(), 0));
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_NAME));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 1);
+    // The long form and the drive's colon are names Windows allows.
+    HANDLE file = Open("\\\\?\\" + Path("lang.txt"), GENERIC_WRITE, 0, CREATE_NEW);
+    EXPECT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+}
+
 TEST_F(FileOperations, MovingFollowsTheReplaceRules) {
     WriteFileBytes(Host("quelle.txt"), "quelle");
     WriteFileBytes(Host("ziel.txt"), "ziel");

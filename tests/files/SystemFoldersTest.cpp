@@ -1,4 +1,4 @@
-// SystemFoldersTest.cpp: special folders, temporary files, the Windows folder, the program's
+// SystemFoldersTest.cpp: shell folders, temporary files, the Windows folder, the program's
 // file, the user name, and drives.
 #include "FilesTestSupport.h"
 #include "platform/system/MountTable.h"
@@ -36,7 +36,7 @@ void WriteUserDirs(const std::string& content) {
                               content);
 }
 
-TEST(SpecialFolders, DocumentsAndDesktopAreTheXdgFolders) {
+TEST(ShellFolders, DocumentsAndDesktopAreTheXdgFolders) {
     EXPECT_EQ(FolderPath(CSIDL_PERSONAL), ZPath(Home() + "/Dokumente"));
     EXPECT_EQ(FolderPath(CSIDL_DESKTOPDIRECTORY), ZPath(Home() + "/Schreibtisch"));
     EXPECT_EQ(FolderPath(CSIDL_WINDOWS), "C:\\Windows");
@@ -50,7 +50,7 @@ TEST(SpecialFolders, DocumentsAndDesktopAreTheXdgFolders) {
     EXPECT_FALSE(SHGetPathFromIDListA(nullptr, path));
 }
 
-TEST(SpecialFolders, FoldersTheSystemDoesNotHaveFail) {
+TEST(ShellFolders, FoldersTheSystemDoesNotHaveFail) {
     struct Case {
         std::string userDirs;
         std::string documents;

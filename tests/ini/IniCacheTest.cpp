@@ -9,8 +9,10 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,8 +49,20 @@ TEST(IniCache, EveryKindOfChangeIsSeenByTheNextRead) {
     EXPECT_EQ(Read(name), "<default>");
 }
 
+// The race is about the lock and the atomic replacement, not about the disk: on a memory file
+// system the 2,000 synced writes take a second instead of half a minute.
+std::string RaceFolder() {
+    const std::string memory = "/dev/shm/krd-ini-race-" + std::to_string(::getpid());
+    std::error_code error;
+    if (std::filesystem::is_directory("/dev/shm") &&
+        std::filesystem::create_directories(memory, error))
+        return memory;
+    return krd::test::MakeTempFolder("race");
+}
+
 TEST(IniCache, FourProcessesWritingOneFileAtOnceLoseNothing) {
-    const std::string path = krd::test::MakeTempFolder("race") + "/race.ini";
+    const std::string folder = RaceFolder();
+    const std::string path = folder + "/race.ini";
     const std::string name = WindowsName(path);
     const std::string writer = std::string(KRD_TEST_BINARY_DIR) + "/tests/ini/krd_ini_writer";
     const int perProcess = 500;
@@ -70,6 +84,7 @@ TEST(IniCache, FourProcessesWritingOneFileAtOnceLoseNothing) {
     for (DWORD i = 0; i < length; ++i)
         count += keys[i] == '\0';
     EXPECT_EQ(count, 4 * perProcess);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

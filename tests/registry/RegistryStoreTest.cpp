@@ -12,6 +12,8 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +75,42 @@ TEST(RegistryStore, FourProcessesWritingAtOnceLoseNothing) {
     EXPECT_EQ(names.size(), 4u * perProcess);
     RegCloseKey(keys);
     RegCloseKey(race);
+}
+
+TEST(RegistryStore, ForkedChildUsesAStoreConnectionOfItsOwn) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Fork", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const DWORD parent = 1;
+    ASSERT_EQ(RegSetValueExA(key, "parent", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&parent),
+                             sizeof(parent)),
+              ERROR_SUCCESS);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The inherited handle stays valid; the child's calls must not use the parent's
+        // database connection.
+        DWORD value = 0;
+        DWORD size = sizeof(value);
+        const DWORD mine = 2;
+        const bool ok =
+            RegQueryValueExA(key, "parent", nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
+                             &size) == ERROR_SUCCESS &&
+            value == 1 &&
+            RegSetValueExA(key, "child", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&mine),
+                           sizeof(mine)) == ERROR_SUCCESS;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    DWORD value = 0;
+    DWORD size = sizeof(value);
+    EXPECT_EQ(
+        RegQueryValueExA(key, "child", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+        ERROR_SUCCESS);
+    EXPECT_EQ(value, 2u);
+    RegCloseKey(key);
 }
 
 TEST(RegistryStore, StoreThatCannotBeOpenedFailsEveryCallCleanly) {

@@ -12,7 +12,8 @@ namespace krd::test {
 std::string TestRoot() {
     const char* root = std::getenv("KRD_TEST_ROOT");
     if (root == nullptr)
-        throw std::runtime_error("KRD_TEST_ROOT is not set: run the test through scripts/fresh-env");
+        throw std::runtime_error(
+            "KRD_TEST_ROOT is not set: run the test through scripts/fresh-env");
     return root;
 }
 

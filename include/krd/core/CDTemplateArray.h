@@ -8,8 +8,7 @@
 /// Array of T pointers. When constructed owning (flag non-zero) it deletes its elements on
 /// Clear and on destruction. Elements may be null; every operation that touches the objects
 /// skips null elements.
-template <class T>
-class KRD_API CDTemplateArray : public CArray<T*, T*> {
+template <class T> class KRD_API CDTemplateArray : public CArray<T*, T*> {
 public:
     explicit CDTemplateArray(int owning) : m_bOwning(owning) {}
     ~CDTemplateArray() override { Clear(0); }

@@ -14,10 +14,10 @@ enum T_OnNotify_FunctionHelperArray_AddAction_Position {
 
 /// One registered action: an opaque key (by convention the registering object's address,
 /// compared by value and never dereferenced) and the function.
-template <class F>
-class COnNotify_FunctionHelper {
+template <class F> class COnNotify_FunctionHelper {
 public:
-    COnNotify_FunctionHelper(F function, void* key) : m_Function(std::move(function)), m_pKey(key) {}
+    COnNotify_FunctionHelper(F function, void* key)
+        : m_Function(std::move(function)), m_pKey(key) {}
 
     F m_Function;
     void* m_pKey;
@@ -39,12 +39,14 @@ class KRD_API COnNotify_FunctionHelperArray : public CDTemplateArray<COnNotify_F
     using Helper = COnNotify_FunctionHelper<F>;
 
 public:
-    explicit COnNotify_FunctionHelperArray(F* /*typeOnly*/) : CDTemplateArray<Helper>(1), m_Entfernte(1) {}
+    explicit COnNotify_FunctionHelperArray(F* /*typeOnly*/)
+        : CDTemplateArray<Helper>(1), m_Entfernte(1) {}
 
     /// Registers the function under the key. A key that is already registered keeps its first
     /// function; the new one is discarded.
-    void AddAction(F function, void* key,
-                   T_OnNotify_FunctionHelperArray_AddAction_Position position = AddAction_Position_AmEnde) {
+    void AddAction(
+        F function, void* key,
+        T_OnNotify_FunctionHelperArray_AddAction_Position position = AddAction_Position_AmEnde) {
         CSingleLock lock(&m_Lock, TRUE);
         if (FindAction_NoLock(key) != nullptr)
             return;
@@ -80,8 +82,7 @@ public:
 
 protected:
     /// Runs call(function) for every action of a snapshot of the list, under the lock.
-    template <class Call>
-    void RunActions(Call&& call) {
+    template <class Call> void RunActions(Call&& call) {
         CSingleLock lock(&m_Lock, TRUE);
         CArray<Helper*, Helper*> snapshot;
         snapshot.Copy(*this);
@@ -97,7 +98,9 @@ private:
     /// Counts nested runs; when the outermost run ends (also by an exception) the actions
     /// removed during it are deleted.
     struct RunGuard {
-        explicit RunGuard(COnNotify_FunctionHelperArray& array) : m_array(array) { ++m_array.m_nLaufTiefe; }
+        explicit RunGuard(COnNotify_FunctionHelperArray& array) : m_array(array) {
+            ++m_array.m_nLaufTiefe;
+        }
         ~RunGuard() {
             if (--m_array.m_nLaufTiefe == 0)
                 m_array.m_Entfernte.Clear(0);
@@ -131,7 +134,8 @@ private:
 };
 
 /// Actions that take nothing and return nothing (exit and print-setup hooks).
-class KRD_API COnNotify_FunctionArray : public COnNotify_FunctionHelperArray<std::function<void()>> {
+class KRD_API COnNotify_FunctionArray
+    : public COnNotify_FunctionHelperArray<std::function<void()>> {
 public:
     COnNotify_FunctionArray();
     ~COnNotify_FunctionArray() override;

@@ -1,17 +1,20 @@
 // system.h: the port layer's system services: files and folders, file search, the
-// framework's file classes, the current folder, special folders, temporary files, drives,
-// system information, the registry and INI files.
+// framework's file classes, the current folder, shell folders, temporary files, drives,
+// system information, the registry, INI files, global memory blocks, memory streams and MulDiv.
 #pragma once
 
 #include <krd/platform/system/CFile.h>
 #include <krd/platform/system/CStdioFile.h>
+#include <krd/platform/system/ComStream.h>
 #include <krd/platform/system/CurrentDirectory.h>
 #include <krd/platform/system/Drives.h>
 #include <krd/platform/system/FileFind.h>
 #include <krd/platform/system/FileHandles.h>
 #include <krd/platform/system/FileSystem.h>
+#include <krd/platform/system/GlobalMemory.h>
+#include <krd/platform/system/MulDiv.h>
 #include <krd/platform/system/PrivateProfile.h>
 #include <krd/platform/system/Registry.h>
-#include <krd/platform/system/SpecialFolders.h>
+#include <krd/platform/system/ShellFolders.h>
 #include <krd/platform/system/SystemInfo.h>
 #include <krd/platform/system/TempFiles.h>

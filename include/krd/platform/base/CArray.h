@@ -16,8 +16,7 @@
 /// or for the old allocation plus the grow-by count when that is larger. The grow-by count is
 /// the one given to SetSize, or, when none was given, an eighth of the current size, at least
 /// 4 and at most 1024. The first allocation holds the new size or the grow-by count.
-template <class TYPE, class ARG_TYPE = const TYPE&>
-class KRD_API CArray : public CObject {
+template <class TYPE, class ARG_TYPE = const TYPE&> class KRD_API CArray : public CObject {
     static_assert(!std::is_same_v<TYPE, bool>, "CArray<bool> is not supported");
 
 public:

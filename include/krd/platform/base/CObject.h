@@ -61,13 +61,17 @@ public:                                                                         
                                              0xFFFF, create, &base_class_name::GetThisClass};      \
         return &runtimeClass;                                                                      \
     }                                                                                              \
-    CRuntimeClass* class_name::GetRuntimeClass() const { return class_name::GetThisClass(); }      \
-    static const krd::RuntimeClassRegistration krdRuntimeClassRegistration_##class_name(          \
+    CRuntimeClass* class_name::GetRuntimeClass() const {                                           \
+        return class_name::GetThisClass();                                                         \
+    }                                                                                              \
+    static const krd::RuntimeClassRegistration krdRuntimeClassRegistration_##class_name(           \
         class_name::GetThisClass());
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                             \
     KRD_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, nullptr)
 
 #define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                           \
-    CObject* class_name::CreateObject() { return new class_name; }                                 \
+    CObject* class_name::CreateObject() {                                                          \
+        return new class_name;                                                                     \
+    }                                                                                              \
     KRD_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, &class_name::CreateObject)

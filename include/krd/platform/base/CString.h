@@ -40,9 +40,18 @@ public:
     char operator[](int index) const { return GetAt(index); }
     void SetAt(int index, char ch);
 
-    CString& operator+=(const CString& text);
-    CString& operator+=(const char* text);
-    CString& operator+=(char ch);
+    CString& operator+=(const CString& text) {
+        m_text += text.m_text;
+        return *this;
+    }
+    CString& operator+=(const char* text) {
+        m_text += Safe(text);
+        return *this;
+    }
+    CString& operator+=(char ch) {
+        m_text.push_back(ch);
+        return *this;
+    }
     void Append(const char* text, int length);
     void AppendChar(char ch) { m_text.push_back(ch); }
 
@@ -106,36 +115,82 @@ public:
     /// The next token after start; start moves behind it, and becomes -1 when none is left.
     CString Tokenize(const char* tokens, int& start) const;
 
-    friend KRD_API CString operator+(const CString& a, const CString& b);
-    friend KRD_API CString operator+(const CString& a, const char* b);
-    friend KRD_API CString operator+(const char* a, const CString& b);
-    friend KRD_API CString operator+(const CString& a, char b);
-    friend KRD_API CString operator+(char a, const CString& b);
-    friend KRD_API CString operator+(CString&& a, const CString& b);
-    friend KRD_API CString operator+(CString&& a, const char* b);
-    friend KRD_API CString operator+(CString&& a, char b);
+    // Concatenation is inline so that it costs what std::string's costs: one allocation of
+    // the whole size for a fresh result, appends in place for a temporary left side.
+    friend CString operator+(const CString& a, const CString& b) {
+        return CString(a.m_text + b.m_text);
+    }
+    friend CString operator+(const CString& a, const char* b) {
+        return CString(a.m_text + Safe(b));
+    }
+    friend CString operator+(const char* a, const CString& b) {
+        return CString(Safe(a) + b.m_text);
+    }
+    friend CString operator+(const CString& a, char b) { return CString(a.m_text + b); }
+    friend CString operator+(char a, const CString& b) { return CString(a + b.m_text); }
+    friend CString operator+(CString&& a, const CString& b) { return std::move(a += b); }
+    friend CString operator+(CString&& a, const char* b) { return std::move(a += b); }
+    friend CString operator+(CString&& a, char b) { return std::move(a += b); }
 
 private:
+    static const char* Safe(const char* text) { return text != nullptr ? text : ""; }
+
     std::string m_text;
 };
 
-inline bool operator==(const CString& a, const CString& b) { return a.Compare(b) == 0; }
-inline bool operator==(const CString& a, const char* b) { return a.Compare(b) == 0; }
-inline bool operator==(const char* a, const CString& b) { return b.Compare(a) == 0; }
-inline bool operator!=(const CString& a, const CString& b) { return a.Compare(b) != 0; }
-inline bool operator!=(const CString& a, const char* b) { return a.Compare(b) != 0; }
-inline bool operator!=(const char* a, const CString& b) { return b.Compare(a) != 0; }
-inline bool operator<(const CString& a, const CString& b) { return a.Compare(b) < 0; }
-inline bool operator<(const CString& a, const char* b) { return a.Compare(b) < 0; }
-inline bool operator<(const char* a, const CString& b) { return b.Compare(a) > 0; }
-inline bool operator>(const CString& a, const CString& b) { return a.Compare(b) > 0; }
-inline bool operator>(const CString& a, const char* b) { return a.Compare(b) > 0; }
-inline bool operator>(const char* a, const CString& b) { return b.Compare(a) < 0; }
-inline bool operator<=(const CString& a, const CString& b) { return a.Compare(b) <= 0; }
-inline bool operator<=(const CString& a, const char* b) { return a.Compare(b) <= 0; }
-inline bool operator<=(const char* a, const CString& b) { return b.Compare(a) >= 0; }
-inline bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
-inline bool operator>=(const CString& a, const char* b) { return a.Compare(b) >= 0; }
-inline bool operator>=(const char* a, const CString& b) { return b.Compare(a) <= 0; }
+inline bool operator==(const CString& a, const CString& b) {
+    return a.Compare(b) == 0;
+}
+inline bool operator==(const CString& a, const char* b) {
+    return a.Compare(b) == 0;
+}
+inline bool operator==(const char* a, const CString& b) {
+    return b.Compare(a) == 0;
+}
+inline bool operator!=(const CString& a, const CString& b) {
+    return a.Compare(b) != 0;
+}
+inline bool operator!=(const CString& a, const char* b) {
+    return a.Compare(b) != 0;
+}
+inline bool operator!=(const char* a, const CString& b) {
+    return b.Compare(a) != 0;
+}
+inline bool operator<(const CString& a, const CString& b) {
+    return a.Compare(b) < 0;
+}
+inline bool operator<(const CString& a, const char* b) {
+    return a.Compare(b) < 0;
+}
+inline bool operator<(const char* a, const CString& b) {
+    return b.Compare(a) > 0;
+}
+inline bool operator>(const CString& a, const CString& b) {
+    return a.Compare(b) > 0;
+}
+inline bool operator>(const CString& a, const char* b) {
+    return a.Compare(b) > 0;
+}
+inline bool operator>(const char* a, const CString& b) {
+    return b.Compare(a) < 0;
+}
+inline bool operator<=(const CString& a, const CString& b) {
+    return a.Compare(b) <= 0;
+}
+inline bool operator<=(const CString& a, const char* b) {
+    return a.Compare(b) <= 0;
+}
+inline bool operator<=(const char* a, const CString& b) {
+    return b.Compare(a) >= 0;
+}
+inline bool operator>=(const CString& a, const CString& b) {
+    return a.Compare(b) >= 0;
+}
+inline bool operator>=(const CString& a, const char* b) {
+    return a.Compare(b) >= 0;
+}
+inline bool operator>=(const char* a, const CString& b) {
+    return b.Compare(a) <= 0;
+}
 
 typedef CString CStringA;

@@ -37,8 +37,8 @@ KRD_API int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH text, int leng
 /// Converts UTF-16 to 8-bit text. Characters the code page lacks become the default
 /// character ("?" unless given; usedDefault is set). For CP_UTF8 the default character and
 /// usedDefault must be null; unpaired surrogates become U+FFFD.
-KRD_API int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH wide, int wideLength,
-                                LPSTR text, int length, LPCCH defaultChar, LPBOOL usedDefault);
+KRD_API int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH wide, int wideLength, LPSTR text,
+                                int length, LPCCH defaultChar, LPBOOL usedDefault);
 
 /// Compares two texts; returns CSTR_LESS_THAN, CSTR_EQUAL, CSTR_GREATER_THAN or 0 on error.
 /// Letters compare alphabetically before their case and accents are considered (a < ä < b);

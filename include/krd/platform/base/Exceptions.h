@@ -74,4 +74,5 @@ public:
 [[noreturn]] KRD_API void AfxThrowInvalidArgException();
 [[noreturn]] KRD_API void AfxThrowMemoryException();
 [[noreturn]] KRD_API void AfxThrowNotSupportedException();
-[[noreturn]] KRD_API void AfxThrowFileException(int cause, LONG osError = -1, LPCTSTR fileName = nullptr);
+[[noreturn]] KRD_API void AfxThrowFileException(int cause, LONG osError = -1,
+                                                LPCTSTR fileName = nullptr);

@@ -18,6 +18,10 @@ KRD_API DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);
 /// Makes the folder the current one (for the whole process).
 KRD_API BOOL SetCurrentDirectoryA(LPCSTR pathName);
 
+/// The UTF-16 forms, which keep names that Windows-1252 cannot spell.
+KRD_API DWORD GetCurrentDirectoryW(DWORD bufferLength, LPWSTR buffer);
+KRD_API BOOL SetCurrentDirectoryW(LPCWSTR pathName);
+
 /// The current folder in the buffer, or in a new malloc buffer of at least maxLength
 /// characters when buffer is null; null when it does not fit (errno ERANGE).
 KRD_API char* _getcwd(char* buffer, int maxLength);

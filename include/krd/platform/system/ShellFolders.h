@@ -1,4 +1,4 @@
-// SpecialFolders.h: the user's special folders (documents, desktop, ...) by their shell ids.
+// ShellFolders.h: the user's shell folders (documents, desktop, ...) by their CSIDL ids.
 #pragma once
 
 #include <krd/platform/base/KrdApi.h>

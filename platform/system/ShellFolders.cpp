@@ -1,5 +1,5 @@
-// SpecialFolders.cpp: the user's special folders (documents, desktop, ...) by their shell ids.
-#include <krd/platform/system/SpecialFolders.h>
+// ShellFolders.cpp: the user's shell folders (documents, desktop, ...) by their CSIDL ids.
+#include <krd/platform/system/ShellFolders.h>
 
 #include "platform/system/DriveMap.h"
 #include "platform/system/Prefix.h"

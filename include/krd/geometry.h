@@ -1,0 +1,4 @@
+// geometry.h: polygon clipping of roof areas.
+#pragma once
+
+#include <krd/geometry/CPolygonClipper_Path.h>

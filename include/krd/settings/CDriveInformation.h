@@ -1,0 +1,46 @@
+// CDriveInformation.h: the computer's drives: one record per drive and the process-wide list.
+#pragma once
+
+#include <krd/platform/base.h>
+
+/// Name, root, type, volume label and byte counts of one drive.
+class KRD_API CDriveInformation {
+public:
+    CDriveInformation() = default;
+    CDriveInformation(const CDriveInformation&) = default;
+    CDriveInformation& operator=(const CDriveInformation&) = default;
+    virtual ~CDriveInformation();
+
+    /// Fills the record for the drive letter; false when its volume cannot be read or it is no
+    /// drive (unknown type or no root folder).
+    bool Init(char letter);
+    /// Sets the three byte counts to 0.
+    void ResetUsedFreeInfo();
+
+    char m_cDriveLetter = 0;
+    CString m_strDriveName;
+    CString m_strRootPath;
+    int m_nDriveType = 0;
+    CString m_strVolumeName;
+    ULONGLONG m_nFreeBytesAvailableToCaller = 0;
+    ULONGLONG m_nTotalNumberOfBytes = 0;
+    ULONGLONG m_nTotalNumberOfFreeBytes = 0;
+};
+
+/// The drives whose volume can be read, in letter order; owns its records.
+class KRD_API CDriveInformationArray : public CArray<CDriveInformation*, CDriveInformation*> {
+public:
+    CDriveInformationArray() = default;
+    ~CDriveInformationArray() override;
+    /// Clears, then copies every record of the source.
+    CDriveInformationArray& operator=(const CDriveInformationArray& source);
+    /// Deletes the records and empties the array.
+    void Clear();
+    /// Clears, then adds a record for every drive of the system that Init accepts.
+    void BuildArray();
+};
+
+/// The process-wide drive list, built on the first call after start or after a clear.
+KRD_API const CDriveInformationArray& GetGlobalDriveInformationArray();
+/// Destroys the process-wide drive list; the next GetGlobalDriveInformationArray builds it anew.
+KRD_API void ClearGlobalDriveInformationArray();

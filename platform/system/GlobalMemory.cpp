@@ -1,0 +1,147 @@
+// GlobalMemory.cpp: global memory blocks, kept in a table so that a stale or foreign handle is
+// refused instead of being read.
+#include <krd/platform/system/GlobalMemory.h>
+
+#include <krd/platform/base/LastError.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+struct Block {
+    void* data;
+    SIZE_T size;
+    bool moveable;
+    UINT locks;
+};
+
+// A fixed block's handle is its data address; a moveable block's handle is a one-byte allocation
+// of its own, so that it stays valid while the data moves.
+struct BlockTable {
+    std::mutex mutex;
+    std::unordered_map<HGLOBAL, Block> blocks;
+};
+
+BlockTable& Table() {
+    static BlockTable* table = new BlockTable; // outlives every static that frees a block
+    return *table;
+}
+
+void* AllocateBytes(SIZE_T size, bool zero) {
+    void* data = zero ? std::calloc(size ? size : 1, 1) : std::malloc(size ? size : 1);
+    return data;
+}
+
+} // namespace
+
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T size) {
+    void* data = AllocateBytes(size, (flags & GMEM_ZEROINIT) != 0);
+    if (!data) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    const bool moveable = (flags & GMEM_MOVEABLE) != 0;
+    HGLOBAL handle = data;
+    if (moveable) {
+        handle = std::malloc(1); // a unique address that never moves
+        if (!handle) {
+            std::free(data);
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+    }
+    BlockTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    table.blocks[handle] = Block{data, size, moveable, 0};
+    return handle;
+}
+
+HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T size, UINT flags) {
+    BlockTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    auto it = table.blocks.find(handle);
+    if (it == table.blocks.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    Block block = it->second;
+    if (!block.moveable && (flags & GMEM_MOVEABLE) == 0 && size > block.size) {
+        // A fixed block may only move when the caller allows it.
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    void* data = std::realloc(block.data, size ? size : 1);
+    if (!data) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    if ((flags & GMEM_ZEROINIT) && size > block.size)
+        std::memset(static_cast<char*>(data) + block.size, 0, size - block.size);
+    block.data = data;
+    block.size = size;
+    if (block.moveable) {
+        it->second = block;
+        return handle;
+    }
+    table.blocks.erase(it);
+    table.blocks[data] = block;
+    return data;
+}
+
+HGLOBAL GlobalFree(HGLOBAL handle) {
+    if (!handle)
+        return nullptr;
+    BlockTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    auto it = table.blocks.find(handle);
+    if (it == table.blocks.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return handle;
+    }
+    std::free(it->second.data);
+    if (it->second.moveable)
+        std::free(handle);
+    table.blocks.erase(it);
+    return nullptr;
+}
+
+LPVOID GlobalLock(HGLOBAL handle) {
+    BlockTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    auto it = table.blocks.find(handle);
+    if (it == table.blocks.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    if (it->second.moveable)
+        ++it->second.locks;
+    return it->second.data;
+}
+
+BOOL GlobalUnlock(HGLOBAL handle) {
+    BlockTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    auto it = table.blocks.find(handle);
+    if (it == table.blocks.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (it->second.locks > 0)
+        --it->second.locks;
+    SetLastError(NO_ERROR);
+    return it->second.locks > 0;
+}
+
+SIZE_T GlobalSize(HGLOBAL handle) {
+    BlockTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    auto it = table.blocks.find(handle);
+    if (it == table.blocks.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    return it->second.size;
+}

@@ -1,0 +1,39 @@
+// ImageCodecs.h: decoding and encoding of the image file formats (BMP, JPEG, GIF, TIFF, PNG).
+#pragma once
+
+#include "platform/ui/PixelImage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace krd::codecs {
+
+enum class ImageFormat { Bmp, Jpeg, Gif, Tiff, Png };
+
+using Bytes = std::vector<std::uint8_t>;
+
+/// The format the leading bytes announce; false when none of ours.
+bool SniffFormat(const std::uint8_t* data, std::size_t size, ImageFormat& format);
+
+/// Decodes an image of any of the formats. Damaged or hostile data gives false and a German
+/// error text (Windows-1252); nothing is read outside the data.
+bool DecodeImage(const std::uint8_t* data, std::size_t size, PixelImage& image, std::string& error);
+
+/// Encodes the image; formats without transparency drop the alpha channel.
+bool EncodeImage(ImageFormat format, const PixelImage& image, Bytes& out, std::string& error);
+
+bool DecodeBmp(const std::uint8_t* data, std::size_t size, PixelImage& image, std::string& error);
+bool DecodePng(const std::uint8_t* data, std::size_t size, PixelImage& image, std::string& error);
+bool DecodeJpeg(const std::uint8_t* data, std::size_t size, PixelImage& image, std::string& error);
+bool DecodeGif(const std::uint8_t* data, std::size_t size, PixelImage& image, std::string& error);
+bool DecodeTiff(const std::uint8_t* data, std::size_t size, PixelImage& image, std::string& error);
+
+bool EncodeBmp(const PixelImage& image, Bytes& out, std::string& error);
+bool EncodePng(const PixelImage& image, Bytes& out, std::string& error);
+bool EncodeJpeg(const PixelImage& image, Bytes& out, std::string& error);
+bool EncodeGif(const PixelImage& image, Bytes& out, std::string& error);
+bool EncodeTiff(const PixelImage& image, Bytes& out, std::string& error);
+
+} // namespace krd::codecs

@@ -1,0 +1,42 @@
+// ImageTestSupport.h: images made for the tests and a way to read the pixels of a bitmap handle.
+#pragma once
+
+#include <krd/drawing.h>
+#include <krd/platform/ui.h>
+
+#include <memory>
+#include <string>
+
+namespace krd::test {
+
+/// A 37 x 23 image: opaque colour bands on the right, fully transparent on the left third,
+/// half transparent green in the middle column block.
+inline Gdiplus::Bitmap* MakeTestImage() {
+    auto* bitmap = new Gdiplus::Bitmap(37, 23, Gdiplus::PixelFormat32bppARGB);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x) {
+            Gdiplus::Color c(0, 0, 0, 0);
+            if (x >= 25)
+                c = y < 11 ? Gdiplus::Color(255, 0, 0, 255) : Gdiplus::Color(255, 255, 255, 0);
+            else if (x >= 12)
+                c = Gdiplus::Color(128, 0, 255, 0);
+            bitmap->SetPixel(x, y, c);
+        }
+    return bitmap;
+}
+
+/// The colour of a bitmap handle's pixel, read through a memory device context.
+inline COLORREF PixelOf(HBITMAP bitmap, int x, int y) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const COLORREF color = GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return color;
+}
+
+inline std::string DataFile(const char* name) {
+    return std::string(KRD_TEST_DATA_DIR) + "/" + name;
+}
+
+} // namespace krd::test

@@ -1,0 +1,42 @@
+// GdiTestSupport.h: a memory device context with a bitmap of its own for drawing tests.
+#pragma once
+
+#include <krd/platform/ui.h>
+
+#include <gtest/gtest.h>
+
+namespace krd::test {
+
+/// A memory device context with a 32-bit bitmap of the size selected, filled with a colour;
+/// frees both at the end.
+class MemoryCanvas {
+public:
+    MemoryCanvas(int width, int height, COLORREF fill = RGB(255, 255, 255)) {
+        HDC screen = GetDC(nullptr);
+        m_dc = CreateCompatibleDC(screen);
+        m_bitmap = CreateCompatibleBitmap(screen, width, height);
+        ReleaseDC(nullptr, screen);
+        m_old = SelectObject(m_dc, m_bitmap);
+        HBRUSH brush = CreateSolidBrush(fill);
+        RECT all{0, 0, width, height};
+        FillRect(m_dc, &all, brush);
+        DeleteObject(brush);
+    }
+    ~MemoryCanvas() {
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+    MemoryCanvas(const MemoryCanvas&) = delete;
+    MemoryCanvas& operator=(const MemoryCanvas&) = delete;
+
+    HDC dc() const { return m_dc; }
+    HBITMAP bitmap() const { return m_bitmap; }
+
+private:
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+};
+
+} // namespace krd::test
