@@ -32,7 +32,8 @@ inline void InstallQuietPresenter() {
 inline const std::string& WorkFolder() {
     static const std::string folder = [] {
         const char* temp = std::getenv("TMPDIR");
-        std::string path = std::string(temp != nullptr ? temp : "/tmp") + "/krd-fuzz-" + std::to_string(::getpid());
+        std::string path = std::string(temp != nullptr ? temp : "/tmp") + "/krd-fuzz-" +
+                           std::to_string(::getpid());
         std::filesystem::create_directories(path);
         return path;
     }();

@@ -32,7 +32,8 @@ void CheckRoundTrip(const CSendMailItem& loaded) {
     reread.BaseInitialisierung();
     if (!reread.LoadFrom(savedPath.c_str()))
         std::abort();
-    if (!SameStrings(reread.m_Main.m_To.m_Recipient.m_Values, loaded.m_Main.m_To.m_Recipient.m_Values) ||
+    if (!SameStrings(reread.m_Main.m_To.m_Recipient.m_Values,
+                     loaded.m_Main.m_To.m_Recipient.m_Values) ||
         reread.m_Main.m_Subject.m_Value != loaded.m_Main.m_Subject.m_Value ||
         reread.m_Main.m_Text.m_Value != loaded.m_Main.m_Text.m_Value ||
         reread.m_Main.m_HtmlBody.m_Value != loaded.m_Main.m_HtmlBody.m_Value)

@@ -8,6 +8,7 @@
 
 #include <libxml/parser.h>
 
+#include <mutex>
 #include <string>
 
 namespace krd::xml {
@@ -223,7 +224,9 @@ HRESULT CreateXMLDOMDocument(IXMLDOMDocumentPtr* document) {
     if (document == nullptr)
         return E_POINTER;
     *document = nullptr;
-    xmlInitParser();
+    // libxml2 must be set up once before any thread uses it.
+    static std::once_flag parserReady;
+    std::call_once(parserReady, [] { xmlInitParser(); });
     std::shared_ptr<krd::xml::Tree> tree = krd::xml::NewEmptyTree();
     if (tree == nullptr)
         return E_OUTOFMEMORY;

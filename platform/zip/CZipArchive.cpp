@@ -73,13 +73,17 @@ std::string EntryName(LPCTSTR nameInZip, const std::string& hostPath, const CStr
     return name;
 }
 
+/// Level -1 is zlib's default level (6); libzip alone would take 9, which costs several times
+/// the time for a few percent.
+constexpr int kDefaultDeflateLevel = 6;
+
 void SetCompression(zip_t* archive, zip_int64_t index, int level, const CString& file) {
-    if (level < 0)
-        return;
     const int result =
-        level == 0 ? zip_set_file_compression(archive, index, ZIP_CM_STORE, 0)
-                   : zip_set_file_compression(archive, index, ZIP_CM_DEFLATE,
-                                              static_cast<zip_uint32_t>(std::min(level, 9)));
+        level == 0
+            ? zip_set_file_compression(archive, index, ZIP_CM_STORE, 0)
+            : zip_set_file_compression(
+                  archive, index, ZIP_CM_DEFLATE,
+                  static_cast<zip_uint32_t>(level < 0 ? kDefaultDeflateLevel : std::min(level, 9)));
     if (result != 0)
         ThrowZipError(zip_get_error(archive), file);
 }

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +49,14 @@ public:
         const int fd = m_fd;
         m_fd = -1;
         return ::close(fd) == 0;
+    }
+    /// Gives the file the entry's time stamp (a file without it is no failure).
+    void SetModificationTime(time_t seconds) {
+        std::error_code ignored;
+        std::filesystem::last_write_time(
+            m_path,
+            std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(seconds)),
+            ignored);
     }
     /// Moves it over the target; from then on it is the target's and stays.
     bool MoveTo(const std::string& target) {
@@ -176,12 +186,10 @@ bool CZipArchive::ExtractFile(ULONGLONG index, LPCTSTR folder, bool fullPath, LP
     ReadEntry(archive, index, stat, bufferSize, m_impl->path, [&](const char* data, size_t length) {
         WriteAll(output.Fd(), data, length, targetText);
     });
-    if ((stat.valid & ZIP_STAT_MTIME) != 0) {
-        const struct timespec times[2] = {{stat.mtime, 0}, {stat.mtime, 0}};
-        ::futimens(output.Fd(), times);
-    }
     if (!output.Close())
         ThrowZipErrorCode(ZIP_ER_WRITE, errno, targetText);
+    if ((stat.valid & ZIP_STAT_MTIME) != 0)
+        output.SetModificationTime(stat.mtime);
     if (!output.MoveTo(target))
         ThrowZipErrorCode(ZIP_ER_RENAME, errno, targetText);
     return true;

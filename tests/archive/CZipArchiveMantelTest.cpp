@@ -95,6 +95,8 @@ TEST(CZipArchiveMantelWrite, ArchivePassesUnzipTestAndHoldsTheFilesUnderTheirNam
                                                       "bersicht.txt\n");
     EXPECT_EQ(Output("unzip -p " + Quoted(archive) + " Text.txt"), text);
     EXPECT_EQ(Output("unzip -p " + Quoted(archive) + " Ordner/Daten.bin"), binary);
+    // The default compression is deflate at its normal level, as zip -6 writes it.
+    EXPECT_NE(Output("unzip -v " + Quoted(archive)).find("Defl:N"), std::string::npos);
 }
 
 TEST(CZipArchiveMantelWrite, CreateReplacesAnEmptyFileAndAnEmptyArchiveIsValid) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 using krd::test::ReadFileBytes;
@@ -81,6 +82,7 @@ TEST(XmlLoad, FailureTable) {
         {"control character", "<a>&#1;</a>"},
         {"NUL byte", std::string("<a>x\0y</a>", 10)},
         {"nested beyond the parser's depth limit", Nested(300)},
+        {"a text beyond the parser's size limit", "<a>" + std::string(11000000, 'x') + "</a>"},
     };
     for (const Case& c : cases) {
         const LoadOutcome outcome = LoadText(c.text);
@@ -151,4 +153,21 @@ TEST(XmlLoad, SuccessfulLoadClearsTheError) {
     LONG code = -1;
     error->get_errorCode(&code);
     EXPECT_EQ(code, 0);
+}
+
+TEST(XmlLoad, WindowsPathsGoThroughTheDriveMapWithoutRegardToCase) {
+    std::filesystem::create_directories(krd::test::TestRoot() + "/prefix/drive_c/Daten");
+    IXMLDOMDocumentPtr doc;
+    CreateXMLDOMDocument(&doc);
+    CreateRootElemBase(doc, "Projekt", "", "").set_attr("Nr", 7);
+    ASSERT_EQ(doc->save("C:\\Daten\\Projekt.xml"), S_OK);
+    EXPECT_NE(ReadFileBytes(krd::test::TestRoot() + "/prefix/drive_c/Daten/Projekt.xml")
+                  .find("<Projekt Nr=\"7\"/>"),
+              std::string::npos);
+    IXMLDOMDocumentPtr again;
+    CreateXMLDOMDocument(&again);
+    BOOL loaded = FALSE;
+    again->load("c:\\DATEN\\projekt.XML", &loaded);
+    ASSERT_TRUE(loaded) << GetXMLError(again).GetString();
+    EXPECT_EQ(RootOf(again).attrInt("Nr", 0), 7);
 }

@@ -52,8 +52,8 @@ public:
                      DWORD bufferSize = zipDefaultBufferSize);
 
     /// Adds the file (or folder) under nameInZip ("\" or "/" separators). level: -1 the
-    /// default compression, 0 stored, 1 to 9 deflate levels. smartness and bufferSize are
-    /// accepted for the callers' sake: the data is stored when it does not compress.
+    /// default compression (deflate level 6), 0 stored, 1 to 9 deflate levels. smartness and
+    /// bufferSize are accepted for the callers' sake.
     bool AddNewFile(LPCTSTR path, LPCTSTR nameInZip, int level = -1, int smartness = 7,
                     unsigned long bufferSize = zipDefaultBufferSize);
 
