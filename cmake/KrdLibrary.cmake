@@ -7,6 +7,13 @@ foreach(dir IN LISTS KRD_SOURCE_DIRS)
   list(APPEND krd_sources ${dir_sources})
 endforeach()
 
+# The module entry's object must be constructed after every other global object of the library
+# (and so be destroyed before them): its source is linked last, since global objects are
+# constructed in link order.
+set(krd_module_entry ${PROJECT_SOURCE_DIR}/platform/system/ModuleEntry.cpp)
+list(REMOVE_ITEM krd_sources ${krd_module_entry})
+list(APPEND krd_sources ${krd_module_entry})
+
 add_library(krd SHARED ${krd_sources})
 add_library(krd::krd ALIAS krd)
 set_target_properties(krd PROPERTIES
@@ -32,6 +39,10 @@ target_link_libraries(krd
 if(NOT KRD_BUILD_FUZZ)
   target_link_options(krd PRIVATE -Wl,--no-undefined)
 endif()
+
+# The library's own resources (strings, menus, dialogs, toolbar) in its .krd_rsrc section.
+include(${PROJECT_SOURCE_DIR}/cmake/package/KrdResources.cmake)
+krd_add_resources(krd ${PROJECT_SOURCE_DIR}/resources/krd.rc)
 
 # krd/krd.h includes every public header; it is written from the tree so that a new header
 # can never be forgotten in it.

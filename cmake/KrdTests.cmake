@@ -38,3 +38,7 @@ add_test(NAME install.OutsideProgramBuildsAgainstInstalledPackage
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/fresh-env ${PROJECT_SOURCE_DIR}/examples/outside/run.sh ${PROJECT_BINARY_DIR})
 set_tests_properties(install.OutsideProgramBuildsAgainstInstalledPackage PROPERTIES LABELS install TIMEOUT 600)
 endif()
+
+# Every family header lists every header of its folder.
+add_test(NAME install.FamilyHeadersListEveryHeader COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-family-headers)
+set_tests_properties(install.FamilyHeadersListEveryHeader PROPERTIES LABELS install)

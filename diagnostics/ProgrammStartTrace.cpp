@@ -1,4 +1,6 @@
 // ProgrammStartTrace.cpp: the program-start timing trace switched by the registry.
+#include <krd/diagnostics/ProgrammStartTrace.h>
+
 #include <krd/diagnostics/TraceFiles.h>
 
 #include <krd/settings/CompanyRegistry.h>
@@ -39,7 +41,7 @@ bool gErsterAufruf = true;
 
 } // namespace
 
-int DoTraceProgrammStart(unsigned long reason) {
+int DoTraceProgrammStart(DWORD reason) {
     const int enabled = Settings().enabled;
     return reason == 1 ? enabled : 0;
 }

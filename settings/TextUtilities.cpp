@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <clocale>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,13 @@ CString GetFromUTF8String(const CString& text) {
 
 CString GetFileSizeText(ULONGLONG bytes) {
     constexpr ULONGLONG kB = 1024, MB = 1048576, GB = 1073741824;
+    // The text has a point as decimal separator whatever numeric locale the language set.
+    const auto withPoint = [](CString text) {
+        const char* separator = std::localeconv()->decimal_point;
+        if (separator != nullptr && std::strcmp(separator, ".") != 0)
+            text.Replace(separator, ".");
+        return text;
+    };
     CString text;
     if (bytes > GB)
         text.Format("%1.2f GB",
@@ -68,7 +76,7 @@ CString GetFileSizeText(ULONGLONG bytes) {
         text.Format("%1.2f kB", static_cast<double>(bytes) / kB);
     else
         text.Format("%u Byte", static_cast<unsigned>(bytes));
-    return text;
+    return withPoint(text);
 }
 
 char* stristr(const char* text, const char* part, bool ignoreCase) {

@@ -84,6 +84,21 @@ int main() {
 
     CheckFilesAndPaths();
 
+#ifdef KRD_OUTSIDE_LANGUAGE_MODULE
+    // Built with the package's CMake functions: the program's own strings and its language
+    // module.
+    char loaded[32] = "";
+    LoadStringA(GetModuleHandleA(nullptr), 1, loaded, sizeof loaded);
+    Check(CString(loaded) == "Au\xDF"
+                             "en",
+          "krd_add_resources");
+    const HINSTANCE english =
+        LoadLibraryExA(KRD_OUTSIDE_LANGUAGE_MODULE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    Check(english != nullptr && LoadStringA(english, 1, loaded, sizeof loaded) == 7 &&
+              CString(loaded) == "Outside",
+          "krd_add_language_module");
+    FreeLibrary(english);
+#endif
     std::printf(failures == 0 ? "outside program: OK\n" : "outside program: %d failures\n",
                 failures);
     return failures == 0 ? 0 : 1;

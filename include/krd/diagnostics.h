@@ -1,4 +1,5 @@
-// diagnostics.h: trace files, the function trace and the error-protocol files.
+// diagnostics.h: trace files, the function trace, the program-start trace, error-protocol
+// files and the crash filter.
 #pragma once
 
 #include <krd/diagnostics/CSendMailTraceFileObject.h>
@@ -6,4 +7,6 @@
 #include <krd/diagnostics/CTraceFileObject.h>
 #include <krd/diagnostics/CTraceFunction.h>
 #include <krd/diagnostics/FehlerprotokollMail.h>
+#include <krd/diagnostics/ProgrammStartTrace.h>
 #include <krd/diagnostics/TraceFiles.h>
+#include <krd/diagnostics/UnhandledExceptionFilter.h>

@@ -1,7 +1,9 @@
-// SystemInfo.cpp: the Windows folder, the running program's file and the user's name.
+// SystemInfo.cpp: the Windows folder, the files of the running program and its modules, and the
+// user's name.
 #include <krd/platform/system/SystemInfo.h>
 
 #include "platform/system/DriveMap.h"
+#include "platform/system/ModuleTable.h"
 #include "platform/system/PosixError.h"
 
 #include <krd/platform/base/LastError.h>
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <pwd.h>
 #include <string>
 #include <unistd.h>
@@ -25,17 +28,15 @@ UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) {
 }
 
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
-    if (module != nullptr) {
+    // A module's file as the dynamic linker opened it (the program's through /proc/self/exe);
+    // modules loaded as data files have none, as on Windows.
+    const std::optional<std::string> hostPath =
+        krd::IsDataModule(module) ? std::nullopt : krd::ModuleHostPath(module);
+    if (!hostPath || hostPath->empty()) {
         krd::FailWith(ERROR_MOD_NOT_FOUND);
         return 0;
     }
-    std::vector<char> link(4096);
-    const ssize_t length = ::readlink("/proc/self/exe", link.data(), link.size() - 1);
-    if (length <= 0) {
-        krd::FailWithErrno(errno);
-        return 0;
-    }
-    const CString path = krd::WindowsPath(std::string_view(link.data(), size_t(length)));
+    const CString path = krd::WindowsPath(*hostPath);
     if (fileName == nullptr || size == 0) {
         krd::FailWith(ERROR_INSUFFICIENT_BUFFER);
         return 0;

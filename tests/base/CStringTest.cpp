@@ -5,6 +5,7 @@
 
 #include "support/FrameworkExceptions.h"
 
+#include <clocale>
 #include <cstring>
 #include <string>
 
@@ -118,6 +119,8 @@ TEST(CString, TrimsBlanksAndGivenCharacters) {
 }
 
 TEST(CString, FormatHasNoLengthLimit) {
+    // Formatting follows the numeric locale, which the library sets to the language's at load.
+    std::setlocale(LC_NUMERIC, "C");
     const std::string big(100000, 'x');
     CString text;
     text.Format("<%s>%d", big.c_str(), 42);

@@ -3,6 +3,7 @@
 #include <krd/krd.h>
 
 #include "support/ChildProcesses.h"
+#include "support/FreshProcess.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -113,9 +114,22 @@ TEST(RegistryStore, ForkedChildUsesAStoreConnectionOfItsOwn) {
     RegCloseKey(key);
 }
 
+/// The library opens the store when it is loaded (its window messages are registered there),
+/// so a broken store must be in place before the process starts: the test body runs again in
+/// a new process. Removes the store the current process made.
+void RemoveStore() {
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(StorePath() + suffix);
+}
+
 TEST(RegistryStore, StoreThatCannotBeOpenedFailsEveryCallCleanly) {
-    // A folder where the database file belongs: no open can succeed, also for root.
-    std::filesystem::create_directories(StorePath());
+    if (!krd::test::InFreshProcess()) {
+        // A folder where the database file belongs: no open can succeed, also for root.
+        RemoveStore();
+        std::filesystem::create_directories(StorePath());
+        EXPECT_EQ(krd::test::RunTestInFreshProcess(), 0);
+        return;
+    }
     HKEY key = nullptr;
     EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Korvalis", 0, nullptr, 0,
                               KEY_ALL_ACCESS, nullptr, &key, nullptr),
@@ -136,7 +150,12 @@ TEST(RegistryStore, StoreThatCannotBeOpenedFailsEveryCallCleanly) {
 
 TEST(RegistryStore, FileThatIsNoDatabaseIsLeftUntouched) {
     const std::string garbage(4096, 'x');
-    krd::test::WriteFileBytes(StorePath(), garbage);
+    if (!krd::test::InFreshProcess()) {
+        RemoveStore();
+        krd::test::WriteFileBytes(StorePath(), garbage);
+        EXPECT_EQ(krd::test::RunTestInFreshProcess(), 0);
+        return;
+    }
     HKEY key = nullptr;
     EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                               &key, nullptr),

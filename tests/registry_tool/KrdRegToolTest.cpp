@@ -171,8 +171,10 @@ TEST(KrdRegTool, SetQueryAndDeleteFromTheCommandLine) {
         {"delete HKCU", 1},
         {"delete 'HKCU\\Software\\Korvalis\\Größe' Wert", 0},
         {"delete 'HKCU\\Software\\Korvalis\\Größe' Wert", 1},
-        {"delete 'HKCU\\Software'", 0},
         {"", 2},
+        // Last: every program start (as the tool's) opens the store, which makes "Software"
+        // anew.
+        {"delete 'HKCU\\Software'", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RunTool(c.arguments), c.expected) << c.arguments;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 namespace {
@@ -36,6 +37,9 @@ TEST(TextUtilities, FileSizeTextUsesStrictThresholds) {
     };
     for (const auto& c : cases)
         EXPECT_STREQ(GetFileSizeText(c.bytes), c.text) << c.bytes;
+    // The separator stays a point under a numeric locale with a decimal comma.
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE"), nullptr);
+    EXPECT_STREQ(GetFileSizeText(1536), "1.50 kB");
 }
 
 TEST(TextUtilities, StristrFindsWithAndWithoutCase) {
@@ -156,6 +160,8 @@ TEST(TextFormat, PutsArgumentsWhereTheirNumbersStand) {
 }
 
 TEST(TextFormat, ReadsEachValueAsItsConversionLetterSays) {
+    // Formatting follows the numeric locale, which the library sets to the language's at load.
+    std::setlocale(LC_NUMERIC, "C");
     CString out;
     TextFormat(out, "%1%|%2%|%3%|%4%|%5%|%6%|%7%|%8%", 8, "%05d", -42, "%ld", 2147483647, "%u",
                4000000000u, "%X", 255, "%c", 0x141, "%5.2f", 3.14159, "%e", 1.5, "%-4s", "ab");

@@ -2,6 +2,8 @@
 // on first read, and a store that cannot be opened.
 #include <krd/krd.h>
 
+#include "support/FreshProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -100,7 +102,16 @@ TEST(CompanyRegistry, TypesAndSizesDecideWhatAReadGives) {
 }
 
 TEST(CompanyRegistry, StoreThatCannotBeOpenedGivesDefaultsAndNoCrash) {
-    std::filesystem::create_directories(std::string(std::getenv("KRD_PREFIX")) + "/registry.db");
+    // The library opens the store when it is loaded: the broken store must be in place before
+    // the process starts, so the checks run in a new process.
+    if (!krd::test::InFreshProcess()) {
+        const std::string store = std::string(std::getenv("KRD_PREFIX")) + "/registry.db";
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(store + suffix);
+        std::filesystem::create_directories(store);
+        EXPECT_EQ(krd::test::RunTestInFreshProcess(), 0);
+        return;
+    }
     EXPECT_EQ(GetCompanyRegistryKey(), nullptr);
     SetRegistryEntry("SendMail\\TryFirst32", 0ul);
     EXPECT_EQ(GetRegistryEntry("SendMail\\TryFirst32", 1), 1ul);

@@ -24,16 +24,6 @@ KRD_API void DoTrace_Toolbar(const char* text, CZUVAzuzBaseToolBar* toolbar);
 KRD_API extern bool gEnable_Conditional_Log;
 KRD_API void DoConditional_Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-/// Whether the program start is traced (registry "TraceProgrammStart" below the company key,
-/// read once per process); always 0 for any reason but process attach (1).
-KRD_API int DoTraceProgrammStart(unsigned long reason);
-KRD_API int DoTraceProgrammStart();
-/// Writes "hh:mm:ss Gesamt: sss Letzter: sss (text)" into the program-start trace: seconds
-/// since the library was loaded and since the previous call.
-KRD_API void TRACECurrentTime(const char* text);
-/// Has no visible effect; kept for the programs that call it.
-KRD_API void TraceCurrentDir(const char* text);
-
 namespace krd {
 /// The resource id a toolbar reports in DoTrace_Toolbar; set by the toolbar layer.
 KRD_API void SetToolbarTraceIdProvider(UINT (*provider)(CZUVAzuzBaseToolBar* toolbar));

@@ -10,6 +10,7 @@
 #include <krd/platform/base/CStringArray.h>
 #include <krd/platform/base/CodePages.h>
 #include <krd/platform/base/Exceptions.h>
+#include <krd/platform/base/Guid.h>
 #include <krd/platform/base/KrdApi.h>
 #include <krd/platform/base/LastError.h>
 #include <krd/platform/base/Time.h>

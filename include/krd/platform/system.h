@@ -1,6 +1,7 @@
 // system.h: the port layer's system services: files and folders, file search, the
 // framework's file classes, the current folder, shell folders, temporary files, drives,
-// system information, the registry, INI files, global memory blocks, memory streams and MulDiv.
+// system information, modules and their resources, the registry, INI files, global memory
+// blocks, memory streams, MulDiv and the ids of processes and threads.
 #pragma once
 
 #include <krd/platform/system/CFile.h>
@@ -12,9 +13,12 @@
 #include <krd/platform/system/FileHandles.h>
 #include <krd/platform/system/FileSystem.h>
 #include <krd/platform/system/GlobalMemory.h>
+#include <krd/platform/system/Modules.h>
 #include <krd/platform/system/MulDiv.h>
 #include <krd/platform/system/PrivateProfile.h>
 #include <krd/platform/system/Registry.h>
+#include <krd/platform/system/Resources.h>
 #include <krd/platform/system/ShellFolders.h>
 #include <krd/platform/system/SystemInfo.h>
 #include <krd/platform/system/TempFiles.h>
+#include <krd/platform/system/ThreadIds.h>

@@ -1,10 +1,27 @@
-// ui.h: the port layer's window station side: device contexts, drawing objects, fonts, images.
+// ui.h: the port layer's window station: windows, message queues, timers, modal loops, messages
+// between programs, painting and the picture of a window, the presenter that shows message
+// boxes and cursors, menus and accelerators, device contexts, drawing objects, fonts and images.
 #pragma once
 
+#include <krd/platform/ui/Accelerators.h>
 #include <krd/platform/ui/CDC.h>
 #include <krd/platform/ui/CGdiObject.h>
+#include <krd/platform/ui/Cursor.h>
 #include <krd/platform/ui/DeviceContext.h>
 #include <krd/platform/ui/Fonts.h>
 #include <krd/platform/ui/GdiObjects.h>
 #include <krd/platform/ui/GdiPlus.h>
+#include <krd/platform/ui/GdiPlusImage.h>
+#include <krd/platform/ui/GdiPlusStartup.h>
+#include <krd/platform/ui/GdiPlusTypes.h>
 #include <krd/platform/ui/GdiTypes.h>
+#include <krd/platform/ui/Menus.h>
+#include <krd/platform/ui/MessageBox.h>
+#include <krd/platform/ui/MessageQueue.h>
+#include <krd/platform/ui/ModalLoop.h>
+#include <krd/platform/ui/Paint.h>
+#include <krd/platform/ui/Presenter.h>
+#include <krd/platform/ui/RegisteredMessages.h>
+#include <krd/platform/ui/WinUser.h>
+#include <krd/platform/ui/Window.h>
+#include <krd/platform/ui/WindowRender.h>

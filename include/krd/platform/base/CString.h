@@ -112,6 +112,13 @@ public:
     void ReleaseBuffer(int newLength = -1);
     void ReleaseBufferSetLength(int newLength) { ReleaseBuffer(newLength); }
 
+    /// The string resource with that id, searched through the framework's resource chain
+    /// (AfxFindStringResourceHandle). FALSE when no module has it; the text is then unchanged.
+    BOOL LoadString(UINT id);
+    /// The string resource with that id of the module (null: the program). FALSE when the
+    /// module has no such string; the text is then unchanged.
+    BOOL LoadString(HINSTANCE instance, UINT id);
+
     /// The next token after start; start moves behind it, and becomes -1 when none is left.
     CString Tokenize(const char* tokens, int& start) const;
 

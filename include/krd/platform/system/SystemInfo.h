@@ -1,4 +1,5 @@
-// SystemInfo.h: the Windows folder, the running program's file and the user's name.
+// SystemInfo.h: the Windows folder, the files of the running program and its modules, and the
+// user's name.
 #pragma once
 
 #include <krd/platform/base/KrdApi.h>
@@ -8,9 +9,10 @@
 /// buffer is too small.
 KRD_API UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
 
-/// The full path of the running program's executable for a null module. When the buffer is
-/// too small the path is cut to size - 1 characters, the result is size and the last error
-/// ERROR_INSUFFICIENT_BUFFER. Other modules: 0 with ERROR_MOD_NOT_FOUND.
+/// The full path of a loaded module's file (null: the running program's executable). When the
+/// buffer is too small the path is cut to size - 1 characters, the result is size and the
+/// last error ERROR_INSUFFICIENT_BUFFER. A handle that is no loaded module, or a module loaded
+/// as a data file: 0 with ERROR_MOD_NOT_FOUND.
 KRD_API DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 
 /// The login name of the user the process runs as. On success size is the length with the

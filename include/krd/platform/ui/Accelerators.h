@@ -1,0 +1,28 @@
+// Accelerators.h: keyboard accelerator tables loaded from a module's resources.
+#pragma once
+
+#include <krd/platform/base/KrdApi.h>
+#include <krd/platform/base/WinTypes.h>
+
+// Flags of an accelerator (ACCEL::fVirt).
+#define FVIRTKEY 0x01
+#define FNOINVERT 0x02
+#define FSHIFT 0x04
+#define FCONTROL 0x08
+#define FALT 0x10
+
+struct ACCEL {
+    BYTE fVirt;
+    WORD key;
+    WORD cmd;
+};
+typedef ACCEL* LPACCEL;
+
+/// The accelerator table resource of the module (null: the program). Null with the error of
+/// FindResourceA, or ERROR_INVALID_DATA for damaged resource data. Free it with
+/// DestroyAcceleratorTable.
+KRD_API HACCEL LoadAcceleratorsA(HINSTANCE instance, LPCSTR tableName);
+/// Copies up to count entries and returns the number copied; with a null array returns the
+/// number of entries. 0 for an invalid handle.
+KRD_API int CopyAcceleratorTableA(HACCEL table, LPACCEL entries, int count);
+KRD_API BOOL DestroyAcceleratorTable(HACCEL table);

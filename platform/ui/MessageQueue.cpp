@@ -1,0 +1,517 @@
+// MessageQueue.cpp: sending, posting, retrieving and dispatching the messages of a thread.
+#include <krd/platform/base/LastError.h>
+#include <krd/platform/base/Time.h>
+#include <krd/platform/system/ThreadIds.h>
+#include <krd/platform/ui/MessageQueue.h>
+#include <krd/platform/ui/Paint.h>
+#include <krd/platform/ui/Window.h>
+
+#include "platform/ui/MessageWait.h"
+#include "platform/ui/StationClient.h"
+#include "platform/ui/StationState.h"
+
+#include <cerrno>
+#include <poll.h>
+
+using namespace krd::ui;
+
+namespace {
+
+constexpr size_t kPostedQuota = 10000;
+constexpr auto kHungAfter = std::chrono::seconds(5);
+const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(-1);
+
+bool InRange(UINT message, UINT filterMin, UINT filterMax) {
+    return (filterMin == 0 && filterMax == 0) || (filterMin <= message && message <= filterMax);
+}
+
+bool MatchesWindow(HWND filter, HWND hwnd) {
+    if (filter == nullptr)
+        return true;
+    if (filter == kThreadMessagesOnly)
+        return hwnd == nullptr;
+    return hwnd != nullptr && IsDescendantLocked(filter, hwnd);
+}
+
+bool IsHungLocked(const ThreadQueue& queue) {
+    return !queue.waiting && Clock::now() - queue.lastLook > kHungAfter;
+}
+
+/// The first window of the queue's thread that waits for WM_PAINT, parents before children.
+HWND FindPaintLocked(const ThreadQueue& queue, const std::vector<HWND>& level, HWND filter) {
+    for (HWND hwnd : level) {
+        const Window* window = FindLocked(hwnd);
+        if (window == nullptr || (window->style & WS_VISIBLE) == 0)
+            continue;
+        if (window->queue.get() == &queue && window->updatePending && MatchesWindow(filter, hwnd))
+            return hwnd;
+        if (HWND child = FindPaintLocked(queue, window->children, filter))
+            return child;
+    }
+    return nullptr;
+}
+
+MSG MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return MSG{hwnd, message, wParam, lParam, GetTickCount(), POINT{0, 0}};
+}
+
+enum class Found { Message, Nothing, BadFilter };
+
+/// Looks for the next message in the station's order: sent messages are run first, then
+/// posted messages, WM_QUIT, paint and timers.
+Found TakeLocked(ThreadQueue& queue, std::unique_lock<std::mutex>& lock, HWND filter,
+                 UINT filterMin, UINT filterMax, UINT remove, MSG& out) {
+    queue.lastLook = Clock::now();
+    while (HandleOneSentLocked(queue, lock)) {
+    }
+    queue.lastLook = Clock::now();
+    queue.arrivedBits = 0;
+    if (filter != nullptr && filter != kThreadMessagesOnly) {
+        const Window* window = FindLocked(filter);
+        if (window == nullptr || window->queue.get() != &queue)
+            return Found::BadFilter;
+    }
+    const bool removeIt = (remove & PM_REMOVE) != 0;
+    for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
+        if (InRange(it->message, filterMin, filterMax) && MatchesWindow(filter, it->hwnd)) {
+            out = *it;
+            if (removeIt)
+                queue.posted.erase(it);
+            return Found::Message;
+        }
+    }
+    if (queue.quitPending) {
+        out = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0);
+        if (removeIt)
+            queue.quitPending = false;
+        return Found::Message;
+    }
+    if (queue.windowsToPaint > 0 && InRange(WM_PAINT, filterMin, filterMax)) {
+        if (HWND hwnd = FindPaintLocked(queue, TheStation().topLevel, filter)) {
+            out = MakeMsg(hwnd, WM_PAINT, 0, 0);
+            return Found::Message;
+        }
+    }
+    if (InRange(WM_TIMER, filterMin, filterMax)) {
+        const auto now = Clock::now();
+        Timer* due = nullptr;
+        for (Timer& timer : queue.timers)
+            if (timer.due <= now && MatchesWindow(filter, timer.hwnd) &&
+                (!due || timer.due < due->due))
+                due = &timer;
+        if (due != nullptr) {
+            out = MakeMsg(due->hwnd, WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->proc));
+            if (removeIt)
+                due->due = now + std::chrono::milliseconds(due->period);
+            return Found::Message;
+        }
+    }
+    return Found::Nothing;
+}
+
+/// When the next timer that the filter lets through falls due; nothing when none can, so that
+/// a thread waiting for other messages does not wake for timers it may not take.
+std::optional<Clock::time_point> NextTimerLocked(const ThreadQueue& queue, HWND filter,
+                                                 UINT filterMin, UINT filterMax) {
+    std::optional<Clock::time_point> next;
+    if (!InRange(WM_TIMER, filterMin, filterMax))
+        return next;
+    for (const Timer& timer : queue.timers)
+        if (MatchesWindow(filter, timer.hwnd) && (!next || timer.due < *next))
+            next = timer.due;
+    return next;
+}
+
+bool PostToQueue(ThreadQueue& queue, const MSG& msg) {
+    if (!queue.alive) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return false;
+    }
+    if (queue.posted.size() >= kPostedQuota) {
+        SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+        return false;
+    }
+    queue.posted.push_back(msg);
+    queue.arrivedBits |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
+    queue.Wake();
+    return true;
+}
+
+std::optional<Clock::time_point> DeadlineAfter(UINT timeout) {
+    if (timeout == INFINITE)
+        return std::nullopt;
+    return Clock::now() + std::chrono::milliseconds(timeout);
+}
+
+/// Sends to any window: directly on the owner thread, queued for another thread, or through
+/// the station to another process.
+bool Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
+          LRESULT* result) {
+    *result = 0;
+    if (hwnd == nullptr || IsDesktop(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    if (!IsLocalHandle(hwnd))
+        return SendToPeer(hwnd, message, wParam, lParam, flags, timeout, result);
+    WNDPROC proc = nullptr;
+    {
+        Station& station = TheStation();
+        std::lock_guard lock(station.lock);
+        const Window* window = FindLocked(hwnd);
+        if (window == nullptr) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return false;
+        }
+        if (window->queue->threadId == GetCurrentThreadId())
+            proc = window->proc;
+    }
+    if (proc != nullptr) {
+        *result = proc(hwnd, message, wParam, lParam);
+        return true;
+    }
+    return SendToThread(hwnd, message, wParam, lParam, flags, DeadlineAfter(timeout), result);
+}
+
+} // namespace
+
+namespace krd::ui {
+
+bool HandleOneSentLocked(ThreadQueue& queue, std::unique_lock<std::mutex>& lock) {
+    if (queue.sent.empty())
+        return false;
+    std::shared_ptr<SentMessage> message = queue.sent.front();
+    queue.sent.pop_front();
+    if (message->state != SentMessage::State::Queued)
+        return true;
+    const Window* window = FindLocked(message->hwnd);
+    if (window == nullptr || (message->deadline && Clock::now() > *message->deadline)) {
+        FailSentLocked(*message);
+        return true;
+    }
+    const WNDPROC proc = window->proc;
+    message->state = SentMessage::State::Running;
+    ++queue.handlingSent;
+    struct Completion {
+        ThreadQueue& queue;
+        std::unique_lock<std::mutex>& lock;
+        SentMessage& message;
+        LRESULT result = 0;
+        bool done = false;
+        ~Completion() {
+            lock.lock();
+            --queue.handlingSent;
+            if (message.state == SentMessage::State::Running) {
+                // A procedure that threw still releases its sender.
+                message.result = result;
+                message.state = done ? SentMessage::State::Done : SentMessage::State::Failed;
+                NotifySenderLocked(message);
+            }
+        }
+    } completion{queue, lock, *message};
+    lock.unlock();
+    completion.result = proc(message->hwnd, message->message, message->wParam, message->lParam);
+    completion.done = true;
+    return true;
+}
+
+bool WaitLocked(ThreadQueue& queue, std::unique_lock<std::mutex>& lock,
+                std::optional<Clock::time_point> deadline, int fd, short events) {
+    int timeoutMs = -1;
+    if (deadline) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+        timeoutMs = static_cast<int>(std::max<long long>(0, left.count()));
+    }
+    pollfd fds[2] = {{queue.wakeFd, POLLIN, 0}, {fd, events, 0}};
+    queue.waiting = true;
+    lock.unlock();
+    int ready = 0;
+    do {
+        ready = ::poll(fds, fd >= 0 ? 2 : 1, timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready > 0 && (fds[0].revents & POLLIN) != 0)
+        queue.DrainWake();
+    lock.lock();
+    queue.waiting = false;
+    queue.lastLook = Clock::now();
+    return fd >= 0 && ready > 0 && fds[1].revents != 0;
+}
+
+bool QueueSentMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+                      std::optional<Clock::time_point> deadline,
+                      std::function<void(const SentMessage&)> onComplete) {
+    Station& station = TheStation();
+    std::lock_guard lock(station.lock);
+    const Window* window = FindLocked(hwnd);
+    if (window == nullptr || !window->queue->alive) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    if ((flags & SMTO_ABORTIFHUNG) != 0 && IsHungLocked(*window->queue)) {
+        SetLastError(ERROR_TIMEOUT);
+        return false;
+    }
+    auto sent = std::make_shared<SentMessage>();
+    sent->hwnd = hwnd;
+    sent->message = message;
+    sent->wParam = wParam;
+    sent->lParam = lParam;
+    sent->onComplete = std::move(onComplete);
+    sent->deadline = deadline;
+    window->queue->sent.push_back(std::move(sent));
+    window->queue->arrivedBits |= QS_SENDMESSAGE;
+    window->queue->Wake();
+    return true;
+}
+
+bool SendToThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+                  std::optional<Clock::time_point> deadline, LRESULT* result) {
+    const auto self = CurrentQueue();
+    Station& station = TheStation();
+    std::unique_lock lock(station.lock);
+    const Window* window = FindLocked(hwnd);
+    if (window == nullptr || !window->queue->alive) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    const std::shared_ptr<ThreadQueue> target = window->queue;
+    if ((flags & SMTO_ABORTIFHUNG) != 0 && IsHungLocked(*target)) {
+        SetLastError(ERROR_TIMEOUT);
+        return false;
+    }
+    auto sent = std::make_shared<SentMessage>();
+    sent->hwnd = hwnd;
+    sent->message = message;
+    sent->wParam = wParam;
+    sent->lParam = lParam;
+    sent->sender = self;
+    target->sent.push_back(sent);
+    target->arrivedBits |= QS_SENDMESSAGE;
+    target->Wake();
+    for (;;) {
+        if (sent->state == SentMessage::State::Done) {
+            *result = sent->result;
+            return true;
+        }
+        if (sent->state == SentMessage::State::Failed) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return false;
+        }
+        if ((flags & SMTO_BLOCK) == 0 && HandleOneSentLocked(*self, lock))
+            continue;
+        if (deadline && Clock::now() >= *deadline) {
+            std::erase(target->sent, sent);
+            sent->state = SentMessage::State::Abandoned;
+            SetLastError(ERROR_TIMEOUT);
+            return false;
+        }
+        WaitLocked(*self, lock, deadline);
+    }
+}
+
+} // namespace krd::ui
+
+BOOL GetMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax) {
+    if (msg == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    const auto queue = CurrentQueue();
+    Station& station = TheStation();
+    std::unique_lock lock(station.lock);
+    for (;;) {
+        switch (TakeLocked(*queue, lock, hWnd, filterMin, filterMax, PM_REMOVE, *msg)) {
+        case Found::Message:
+            queue->lastMessageTime = msg->time;
+            return msg->message == WM_QUIT ? FALSE : TRUE;
+        case Found::BadFilter:
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return -1;
+        case Found::Nothing:
+            WaitLocked(*queue, lock, NextTimerLocked(*queue, hWnd, filterMin, filterMax));
+            break;
+        }
+    }
+}
+
+BOOL PeekMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
+    if (msg == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const auto queue = CurrentQueue();
+    Station& station = TheStation();
+    std::unique_lock lock(station.lock);
+    const Found found = TakeLocked(*queue, lock, hWnd, filterMin, filterMax, removeMsg, *msg);
+    if (found == Found::BadFilter)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (found != Found::Message)
+        return FALSE;
+    queue->lastMessageTime = msg->time;
+    return TRUE;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (msg == nullptr)
+        return FALSE;
+    if (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP && msg->message != WM_SYSKEYDOWN &&
+        msg->message != WM_SYSKEYUP)
+        return FALSE;
+    if (msg->message != WM_KEYDOWN)
+        return TRUE;
+    // No keyboard layout in the headless station: keys give their plain characters.
+    const WPARAM key = msg->wParam;
+    WPARAM ch = 0;
+    if (key >= 'A' && key <= 'Z')
+        ch = key - 'A' + 'a';
+    else if ((key >= '0' && key <= '9') || key == VK_SPACE || key == VK_RETURN ||
+             key == VK_ESCAPE || key == VK_BACK || key == VK_TAB)
+        ch = key;
+    if (ch != 0)
+        PostMessageA(msg->hwnd, WM_CHAR, ch, msg->lParam);
+    return TRUE;
+}
+
+LRESULT DispatchMessageA(const MSG* msg) {
+    if (msg == nullptr)
+        return 0;
+    if (msg->message == WM_TIMER && msg->lParam != 0) {
+        // Only a timer that still exists calls its function.
+        bool live = false;
+        {
+            Station& station = TheStation();
+            std::lock_guard lock(station.lock);
+            if (const ThreadQueue* queue = CurrentQueueIfAny())
+                for (const Timer& timer : queue->timers)
+                    live = live || (timer.hwnd == msg->hwnd && timer.id == msg->wParam &&
+                                    reinterpret_cast<LPARAM>(timer.proc) == msg->lParam);
+        }
+        if (live)
+            reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam,
+                                                     GetTickCount());
+        return 0;
+    }
+    if (msg->hwnd == nullptr)
+        return 0; // thread messages have no window to go to
+    WNDPROC proc = nullptr;
+    {
+        Station& station = TheStation();
+        std::lock_guard lock(station.lock);
+        const Window* window = FindLocked(msg->hwnd);
+        if (window == nullptr || window->queue->threadId != GetCurrentThreadId()) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        proc = window->proc;
+    }
+    const LRESULT result = proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    if (msg->message == WM_PAINT) {
+        // A procedure that did not paint must not get WM_PAINT forever.
+        Station& station = TheStation();
+        std::lock_guard lock(station.lock);
+        if (Window* window = FindLocked(msg->hwnd); window != nullptr && window->updatePending)
+            ValidateLocked(*window);
+    }
+    return result;
+}
+
+BOOL PostMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (hWnd == nullptr)
+        return PostThreadMessageA(GetCurrentThreadId(), msg, wParam, lParam);
+    if (!IsLocalHandle(hWnd))
+        return PostToPeer(hWnd, msg, wParam, lParam) ? TRUE : FALSE;
+    Station& station = TheStation();
+    std::lock_guard lock(station.lock);
+    const Window* window = FindLocked(hWnd);
+    if (window == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return PostToQueue(*window->queue, MakeMsg(hWnd, msg, wParam, lParam)) ? TRUE : FALSE;
+}
+
+BOOL PostThreadMessageA(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (threadId == GetCurrentThreadId())
+        CurrentQueue();
+    Station& station = TheStation();
+    std::lock_guard lock(station.lock);
+    const auto found = station.queues.find(threadId);
+    if (found == station.queues.end()) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
+    return PostToQueue(*found->second, MakeMsg(nullptr, msg, wParam, lParam)) ? TRUE : FALSE;
+}
+
+void PostQuitMessage(int exitCode) {
+    const auto queue = CurrentQueue();
+    Station& station = TheStation();
+    std::lock_guard lock(station.lock);
+    queue->quitPending = true;
+    queue->quitCode = exitCode;
+    queue->Wake();
+}
+
+LRESULT SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    Send(hWnd, msg, wParam, lParam, SMTO_NORMAL, INFINITE, &result);
+    return result;
+}
+
+LRESULT SendMessageTimeoutA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
+                            UINT timeout, PDWORD_PTR result) {
+    LRESULT reply = 0;
+    const bool sent = Send(hWnd, msg, wParam, lParam, flags, timeout, &reply);
+    if (result != nullptr)
+        *result = static_cast<DWORD_PTR>(reply);
+    return sent ? TRUE : FALSE;
+}
+
+BOOL InSendMessage() {
+    const ThreadQueue* queue = CurrentQueueIfAny();
+    Station& station = TheStation();
+    std::lock_guard lock(station.lock);
+    return queue != nullptr && queue->handlingSent > 0;
+}
+
+DWORD GetQueueStatus(UINT flags) {
+    const auto queue = CurrentQueue();
+    Station& station = TheStation();
+    std::lock_guard lock(station.lock);
+    DWORD current = 0;
+    if (!queue->posted.empty() || queue->quitPending)
+        current |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
+    if (!queue->sent.empty())
+        current |= QS_SENDMESSAGE;
+    if (queue->windowsToPaint > 0 && FindPaintLocked(*queue, station.topLevel, nullptr))
+        current |= QS_PAINT;
+    const auto now = Clock::now();
+    for (const Timer& timer : queue->timers)
+        if (timer.due <= now)
+            current |= QS_TIMER;
+    const DWORD arrived = (queue->arrivedBits | (current & QS_TIMER)) & current & flags;
+    queue->arrivedBits &= ~flags;
+    return MAKELONG(arrived, current & flags);
+}
+
+DWORD GetMessageTime() {
+    const ThreadQueue* queue = CurrentQueueIfAny();
+    return queue != nullptr ? queue->lastMessageTime : 0;
+}
+
+void SendMessageToDescendants(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, BOOL deep) {
+    std::vector<HWND> children;
+    {
+        Station& station = TheStation();
+        std::lock_guard lock(station.lock);
+        if (const Window* window = FindLocked(hWnd))
+            children = window->children;
+    }
+    for (HWND child : children) {
+        if (!IsWindow(child))
+            continue;
+        SendMessageA(child, msg, wParam, lParam);
+        if (deep)
+            SendMessageToDescendants(child, msg, wParam, lParam, deep);
+    }
+}

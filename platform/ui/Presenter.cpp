@@ -1,0 +1,62 @@
+// Presenter.cpp: the process-wide presenter and the default one of the headless station.
+#include <krd/platform/ui/MessageBox.h>
+#include <krd/platform/ui/Presenter.h>
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+namespace krd {
+namespace {
+
+/// Answers every box with its default button and leaves a trace of it on stderr, so that a
+/// program running without a person still shows in its log what it would have asked.
+class DefaultPresenter final : public Presenter {
+public:
+    int ShowMessageBox(const MessageBoxRequest& request) override {
+        std::string line = "[MessageBox] ";
+        line += request.caption.View();
+        line += ": ";
+        line += request.text.View();
+        line += '\n';
+        std::fputs(line.c_str(), stderr);
+        return DefaultButtonOfMessageBox(request.type);
+    }
+};
+
+std::mutex& PresenterLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::shared_ptr<Presenter>& InstalledPresenter() {
+    static std::shared_ptr<Presenter> presenter;
+    return presenter;
+}
+
+std::shared_ptr<Presenter> DefaultPresenterInstance() {
+    static const std::shared_ptr<Presenter> presenter = std::make_shared<DefaultPresenter>();
+    return presenter;
+}
+
+} // namespace
+
+Presenter::~Presenter() = default;
+
+void Presenter::CursorChanged(HCURSOR) {}
+
+std::shared_ptr<Presenter> GetPresenter() {
+    std::lock_guard<std::mutex> guard(PresenterLock());
+    if (InstalledPresenter())
+        return InstalledPresenter();
+    return DefaultPresenterInstance();
+}
+
+std::shared_ptr<Presenter> SetPresenter(std::shared_ptr<Presenter> presenter) {
+    std::lock_guard<std::mutex> guard(PresenterLock());
+    std::shared_ptr<Presenter> previous = std::move(InstalledPresenter());
+    InstalledPresenter() = std::move(presenter);
+    return previous ? previous : DefaultPresenterInstance();
+}
+
+} // namespace krd

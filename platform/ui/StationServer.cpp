@@ -1,0 +1,243 @@
+// StationServer.cpp: this process's socket in the station folder, through which peers reach its
+// windows.
+#include "platform/ui/StationServer.h"
+
+#include <krd/platform/base/LastError.h>
+#include <krd/platform/system/ThreadIds.h>
+#include <krd/platform/ui/MessageQueue.h>
+
+#include "platform/ui/MessageWait.h"
+#include "platform/ui/StationFolder.h"
+#include "platform/ui/StationState.h"
+#include "platform/ui/StationWire.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace krd::ui {
+namespace {
+
+using wire::Reader;
+using wire::Request;
+using wire::Writer;
+
+std::string gSocketPath;
+DWORD gServingProcess = 0;
+
+void RemoveSocket() {
+    // A forked child inherits the handler; only the process that made the socket removes it.
+    if (!gSocketPath.empty() && GetCurrentProcessId() == gServingProcess)
+        ::unlink(gSocketPath.c_str());
+}
+
+std::string EnumerateReply() {
+    std::vector<HWND> windows;
+    {
+        Station& station = TheStation();
+        std::lock_guard lock(station.lock);
+        windows = station.topLevel;
+    }
+    Writer out;
+    out.U32(static_cast<std::uint32_t>(windows.size()));
+    for (HWND hwnd : windows)
+        out.U64(reinterpret_cast<std::uintptr_t>(hwnd));
+    return out.Bytes();
+}
+
+/// A window of this process as the peers see it: the stored text, no message to the owner.
+std::string DescribeReply(HWND hwnd) {
+    Station& station = TheStation();
+    std::lock_guard lock(station.lock);
+    const Window* window = FindLocked(hwnd);
+    Writer out;
+    out.U8(window != nullptr ? 1 : 0);
+    if (window != nullptr)
+        out.U32(window->style)
+            .U32(window->queue->threadId)
+            .Text(window->text)
+            .Text(window->windowClass->name);
+    return out.Bytes();
+}
+
+/// One peer's connection. The thread that serves it and the threads that answer its sent
+/// messages share it; the socket closes when the last of them lets go.
+struct Connection {
+    explicit Connection(int socket) : fd(socket) {}
+    ~Connection() { ::close(fd); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    /// Writes one whole frame without waiting (the window's thread may hold the station lock):
+    /// a peer that does not take its reply loses it.
+    bool Reply(std::uint16_t type, const std::string& payload) {
+        std::lock_guard lock(writeLock);
+        return wire::WriteFrame(fd, type, payload, Clock::now());
+    }
+
+    int fd;
+    std::mutex writeLock;
+};
+
+std::string SendOutcome(bool sent, DWORD error, LRESULT result) {
+    Writer out;
+    out.U8(sent ? 1 : 0).U32(sent ? 0 : error).U64(static_cast<std::uint64_t>(result));
+    return out.Bytes();
+}
+
+/// Hands the message to the window's thread, which writes the reply itself when it is done, so
+/// that no further thread stands between the handler and the peer. Only a message that cannot
+/// be queued is answered here.
+void ForwardSend(const std::shared_ptr<Connection>& connection, HWND hwnd, UINT message,
+                 WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout) {
+    const auto deadline = timeout == INFINITE
+                              ? std::nullopt
+                              : std::optional(Clock::now() + std::chrono::milliseconds(timeout));
+    auto reply = [connection](const SentMessage& done) {
+        const bool sent = done.state == SentMessage::State::Done;
+        connection->Reply(static_cast<std::uint16_t>(Request::Send),
+                          SendOutcome(sent, ERROR_INVALID_WINDOW_HANDLE, sent ? done.result : 0));
+    };
+    if (!QueueSentMessage(hwnd, message, wParam, lParam, flags & SMTO_ABORTIFHUNG, deadline,
+                          std::move(reply)))
+        connection->Reply(static_cast<std::uint16_t>(Request::Send),
+                          SendOutcome(false, GetLastError(), 0));
+}
+
+std::string PostReply(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool posted = FindWindowObject(hwnd) && PostMessageA(hwnd, message, wParam, lParam);
+    Writer out;
+    out.U8(posted ? 1 : 0).U32(posted ? 0 : ERROR_INVALID_WINDOW_HANDLE);
+    return out.Bytes();
+}
+
+/// The reply to one request; nothing for a request that is malformed.
+std::optional<std::string> Answer(std::uint16_t type, const std::string& payload) {
+    Reader in(payload);
+    switch (static_cast<Request>(type)) {
+    case Request::Enumerate:
+        return in.Complete() ? std::optional(EnumerateReply()) : std::nullopt;
+    case Request::Describe: {
+        const HWND hwnd = reinterpret_cast<HWND>(in.U64());
+        return in.Complete() && IsLocalHandle(hwnd) ? std::optional(DescribeReply(hwnd))
+                                                    : std::nullopt;
+    }
+    case Request::Send:
+        return std::nullopt; // answered by the window's thread (see Serve)
+    case Request::Post: {
+        const HWND hwnd = reinterpret_cast<HWND>(in.U64());
+        const UINT message = in.U32();
+        const WPARAM wParam = in.U64();
+        const auto lParam = static_cast<LPARAM>(in.U64());
+        if (!in.Complete() || !IsLocalHandle(hwnd))
+            return std::nullopt;
+        return PostReply(hwnd, message, wParam, lParam);
+    }
+    }
+    return std::nullopt;
+}
+
+/// A send request, forwarded to the window's thread; false when it is malformed.
+bool ForwardSendRequest(const std::shared_ptr<Connection>& connection, const std::string& payload) {
+    Reader in(payload);
+    const HWND hwnd = reinterpret_cast<HWND>(in.U64());
+    const UINT message = in.U32();
+    const WPARAM wParam = in.U64();
+    const auto lParam = static_cast<LPARAM>(in.U64());
+    const UINT flags = in.U32();
+    const UINT timeout = in.U32();
+    if (!in.Complete() || !IsLocalHandle(hwnd))
+        return false;
+    ForwardSend(connection, hwnd, message, wParam, lParam, flags, timeout);
+    return true;
+}
+
+/// Serves one peer's requests one after the other until it hangs up or misbehaves.
+void Serve(int fd) {
+    const auto connection = std::make_shared<Connection>(fd);
+    for (;;) {
+        std::uint16_t type = 0;
+        std::string payload;
+        if (!wire::ReadFrame(fd, type, payload, std::nullopt))
+            break;
+        if (type == static_cast<std::uint16_t>(Request::Send)) {
+            if (!ForwardSendRequest(connection, payload))
+                break;
+            continue;
+        }
+        const auto reply = Answer(type, payload);
+        if (!reply || !connection->Reply(type, *reply))
+            break;
+    }
+    // A reply still owed keeps the socket open until the window's thread has written it.
+    ::shutdown(fd, SHUT_RD);
+}
+
+void Accept(int listener) {
+    for (;;) {
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE) {
+                if (errno != EINTR && errno != ECONNABORTED)
+                    ::usleep(10000);
+                continue;
+            }
+            return;
+        }
+        // Only processes of our own user may reach our windows.
+        if (!wire::PeerIsTrusted(fd, 0)) {
+            ::close(fd);
+            continue;
+        }
+        std::thread(Serve, fd).detach();
+    }
+}
+
+int Listen(const std::string& folder) {
+    const std::string path = SocketPath(folder, GetCurrentProcessId());
+    const std::string temporary = folder + "/" + std::to_string(GetCurrentProcessId()) + ".new";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return -1;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    std::memcpy(address.sun_path, temporary.c_str(), temporary.size() + 1);
+    ::unlink(temporary.c_str());
+    // Bound under a temporary name and renamed once it listens, so that a peer never finds a
+    // socket that refuses it and takes it for stale.
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(temporary.c_str(), 0600) != 0 || ::listen(fd, 128) != 0 ||
+        ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        ::close(fd);
+        return -1;
+    }
+    gSocketPath = path;
+    gServingProcess = GetCurrentProcessId();
+    std::atexit(RemoveSocket);
+    return fd;
+}
+
+} // namespace
+
+void StartStationServer() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const auto folder = StationFolder();
+        if (!folder)
+            return;
+        const int listener = Listen(*folder);
+        if (listener >= 0)
+            std::thread(Accept, listener).detach();
+    });
+}
+
+} // namespace krd::ui

@@ -1,0 +1,115 @@
+// WindowClass.cpp: the window classes of this process, the station's own controls included.
+#include "platform/ui/WindowClass.h"
+
+#include <krd/platform/base/CString.h>
+#include <krd/platform/base/LastError.h>
+#include <krd/platform/ui/Window.h>
+
+namespace krd::ui {
+namespace {
+
+bool SameName(const std::string& a, LPCSTR b) {
+    return CString(b).CompareNoCase(a.c_str()) == 0;
+}
+
+void AddClassLocked(Station& station, WindowClass windowClass) {
+    windowClass.atom = station.nextAtom++;
+    station.classes.push_back(std::make_shared<const WindowClass>(std::move(windowClass)));
+}
+
+void AddSystemClassesLocked(Station& station) {
+    if (!station.classes.empty())
+        return;
+    // Controls keep their state in window extra bytes, like those of the system.
+    AddClassLocked(station, WindowClass{"Static", 0, 0, StaticControlProc, 0, nullptr, nullptr,
+                                        nullptr, nullptr});
+    AddClassLocked(station, WindowClass{"Button", 0, CS_DBLCLKS, ButtonControlProc, sizeof(LONG),
+                                        nullptr, nullptr, nullptr, nullptr});
+    AddClassLocked(station, WindowClass{PROGRESS_CLASSA, 0, 0, ProgressControlProc,
+                                        4 * sizeof(LONG), nullptr, nullptr, nullptr, nullptr});
+}
+
+ATOM Register(const WindowClass& windowClass) {
+    Station& station = TheStation();
+    std::lock_guard lock(station.lock);
+    AddSystemClassesLocked(station);
+    if (FindClassLocked(windowClass.name.c_str())) {
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+        return 0;
+    }
+    if (station.nextAtom == 0xFFFF) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    AddClassLocked(station, windowClass);
+    return station.classes.back()->atom;
+}
+
+bool ValidRegistration(WNDPROC proc, LPCSTR name, int wndExtra) {
+    if (proc == nullptr || name == nullptr || (IS_INTRESOURCE(name) || *name == '\0') ||
+        wndExtra < 0 || wndExtra > 40 * 1024) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<const WindowClass> FindClassLocked(LPCSTR nameOrAtom) {
+    Station& station = TheStation();
+    AddSystemClassesLocked(station);
+    if (nameOrAtom == nullptr)
+        return nullptr;
+    for (const auto& windowClass : station.classes) {
+        if (IS_INTRESOURCE(nameOrAtom) ? windowClass->atom == LOWORD(nameOrAtom)
+                                       : SameName(windowClass->name, nameOrAtom))
+            return windowClass;
+    }
+    return nullptr;
+}
+
+} // namespace krd::ui
+
+using namespace krd::ui;
+
+ATOM RegisterClassA(const WNDCLASSA* wndClass) {
+    if (wndClass == nullptr ||
+        !ValidRegistration(wndClass->lpfnWndProc, wndClass->lpszClassName, wndClass->cbWndExtra))
+        return 0;
+    return Register(WindowClass{wndClass->lpszClassName, 0, wndClass->style, wndClass->lpfnWndProc,
+                                wndClass->cbWndExtra, wndClass->hInstance, wndClass->hIcon,
+                                wndClass->hCursor, wndClass->hbrBackground});
+}
+
+ATOM RegisterClassExA(const WNDCLASSEXA* wndClass) {
+    if (wndClass == nullptr || wndClass->cbSize != sizeof(WNDCLASSEXA) ||
+        !ValidRegistration(wndClass->lpfnWndProc, wndClass->lpszClassName, wndClass->cbWndExtra)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return Register(WindowClass{wndClass->lpszClassName, 0, wndClass->style, wndClass->lpfnWndProc,
+                                wndClass->cbWndExtra, wndClass->hInstance, wndClass->hIcon,
+                                wndClass->hCursor, wndClass->hbrBackground});
+}
+
+BOOL GetClassInfoA(HINSTANCE, LPCSTR className, LPWNDCLASSA wndClass) {
+    Station& station = TheStation();
+    std::lock_guard lock(station.lock);
+    const auto found = FindClassLocked(className);
+    if (!found || wndClass == nullptr) {
+        SetLastError(found ? ERROR_INVALID_PARAMETER : ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    *wndClass = WNDCLASSA{found->style,
+                          found->proc,
+                          0,
+                          found->wndExtra,
+                          found->instance,
+                          found->icon,
+                          found->cursor,
+                          found->background,
+                          nullptr,
+                          IS_INTRESOURCE(className) ? className : found->name.c_str()};
+    return TRUE;
+}

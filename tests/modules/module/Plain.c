@@ -1,0 +1,4 @@
+/* Plain.c: a module without resources. */
+__attribute__((visibility("default"))) int KrdPlainModuleValue(void) {
+    return 7;
+}

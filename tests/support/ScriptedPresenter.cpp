@@ -1,0 +1,36 @@
+// ScriptedPresenter.cpp: the recording presenter of the tests.
+#include "support/ScriptedPresenter.h"
+
+#include <krd/platform/ui/MessageBox.h>
+
+namespace krd::test {
+
+int ScriptedPresenter::ShowMessageBox(const krd::MessageBoxRequest& request) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_boxes.push_back(request);
+    if (m_answers.empty())
+        return krd::DefaultButtonOfMessageBox(request.type);
+    const int answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+void ScriptedPresenter::QueueAnswer(int answer) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_answers.push_back(answer);
+}
+
+std::vector<krd::MessageBoxRequest> ScriptedPresenter::Boxes() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_boxes;
+}
+
+ScopedPresenter::ScopedPresenter()
+    : m_presenter(std::make_shared<ScriptedPresenter>()),
+      m_previous(krd::SetPresenter(m_presenter)) {}
+
+ScopedPresenter::~ScopedPresenter() {
+    krd::SetPresenter(m_previous);
+}
+
+} // namespace krd::test

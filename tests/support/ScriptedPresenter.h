@@ -1,0 +1,44 @@
+// ScriptedPresenter.h: a presenter for tests that records every box and answers as told.
+#pragma once
+
+#include <krd/platform/ui/Presenter.h>
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace krd::test {
+
+/// Records each message box; answers with the next queued answer, or with the box's default
+/// button when none is queued. Installed for the lifetime of a ScopedPresenter.
+class ScriptedPresenter : public krd::Presenter {
+public:
+    int ShowMessageBox(const krd::MessageBoxRequest& request) override;
+
+    void QueueAnswer(int answer);
+    std::vector<krd::MessageBoxRequest> Boxes() const;
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<krd::MessageBoxRequest> m_boxes;
+    std::deque<int> m_answers;
+};
+
+/// Installs a fresh ScriptedPresenter and restores the previous presenter when it ends.
+class ScopedPresenter {
+public:
+    ScopedPresenter();
+    ~ScopedPresenter();
+    ScopedPresenter(const ScopedPresenter&) = delete;
+    ScopedPresenter& operator=(const ScopedPresenter&) = delete;
+
+    ScriptedPresenter& operator*() const { return *m_presenter; }
+    ScriptedPresenter* operator->() const { return m_presenter.get(); }
+
+private:
+    std::shared_ptr<ScriptedPresenter> m_presenter;
+    std::shared_ptr<krd::Presenter> m_previous;
+};
+
+} // namespace krd::test
