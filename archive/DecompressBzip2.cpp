@@ -1,7 +1,7 @@
 // DecompressBzip2.cpp: the bzip2 streaming loop over libbz2 and its file forms.
 #include <krd/archive/DecompressBzip2.h>
 
-#include "archive/FileOpenMessages.h"
+#include <krd/resources/MessageTexts.h>
 
 #include <bzlib.h>
 
@@ -73,7 +73,7 @@ bool DecompressFileToFile(const CString& sourcePath, const CString& targetPath,
                           CString& errorText) {
     CFile source;
     if (!source.Open(sourcePath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) {
-        errorText = krd::archive::FileOpenErrorText(krd::archive::OpenPurpose::Reading, sourcePath);
+        errorText = GetFehlermeldungText_DateiOeffnenLesen().GetFehlermeldungText_Datei(sourcePath);
         return false;
     }
     const ULONGLONG length = source.GetLength();
@@ -101,7 +101,7 @@ bool DecompressMemoryToFile(const void* data, DWORD length, const CString& targe
     CFile target;
     if (!target.Open(targetPath, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite |
                                      CFile::typeBinary)) {
-        errorText = krd::archive::FileOpenErrorText(krd::archive::OpenPurpose::Writing, targetPath);
+        errorText = GetFehlermeldungText_DateiOeffnenSchreiben().GetFehlermeldungText_Datei(targetPath);
         return false;
     }
     CDecompressBzip2DataFileWriter writer(target);

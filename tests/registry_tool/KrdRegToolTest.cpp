@@ -88,7 +88,9 @@ TEST(KrdRegTool, ExportThenImportGivesBackEveryKeyAndByte) {
     for (const char* key : {"'HKCU\\Software\\Korvalis'", "'HKCU\\Software\\Leer'",
                             "'HKEY_LOCAL_MACHINE\\Software\\Microsoft'"})
         ASSERT_EQ(RunTool(std::string("delete ") + key), 0) << key;
-    ASSERT_EQ(OpenStatus(HKEY_CURRENT_USER, "Software\\Korvalis"), ERROR_FILE_NOT_FOUND);
+    // Every program start (the tool's too) makes the company key again for its start-trace
+    // setting, so the deleted tree shows in the subkey.
+    ASSERT_EQ(OpenStatus(HKEY_CURRENT_USER, "Software\\Korvalis\\\xC4nderung"), ERROR_FILE_NOT_FOUND);
     ASSERT_EQ(OpenStatus(HKEY_CURRENT_USER, "Software\\Leer"), ERROR_FILE_NOT_FOUND);
     ASSERT_EQ(OpenStatus(HKEY_LOCAL_MACHINE, "Software\\Microsoft"), ERROR_FILE_NOT_FOUND);
 
