@@ -89,6 +89,11 @@ CFile::~CFile() {
 }
 
 BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
+    return OpenWithAccess(fileName, openFlags, DesiredAccess(openFlags), error);
+}
+
+BOOL CFile::OpenWithAccess(LPCTSTR fileName, UINT openFlags, DWORD desiredAccess,
+                           CFileException* error) {
     if (error != nullptr) {
         error->m_cause = CFileException::none;
         error->m_lOsError = 0;
@@ -106,9 +111,8 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
         return FALSE;
     }
     m_strFileName = fullPath;
-    const HANDLE file =
-        CreateFileA(fileName, DesiredAccess(openFlags), ShareMode(openFlags), nullptr,
-                    Disposition(openFlags), FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileA(fileName, desiredAccess, ShareMode(openFlags), nullptr,
+                                    Disposition(openFlags), FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD osError = GetLastError();
         if (error != nullptr) {

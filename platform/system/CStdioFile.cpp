@@ -47,8 +47,13 @@ BOOL CStdioFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
     m_textMode = (openFlags & typeBinary) == 0;
     // The stream modes "a" and "a+": writes always go to the end of the file.
     const bool create = (openFlags & modeCreate) != 0;
-    m_appendMode = create ? (openFlags & modeNoTruncate) != 0 : (openFlags & modeWrite) != 0;
-    return CFile::Open(fileName, openFlags & ~UINT(typeText | typeBinary), error);
+    const bool append = create ? (openFlags & modeNoTruncate) != 0 : (openFlags & modeWrite) != 0;
+    const UINT flags = openFlags & ~UINT(typeText | typeBinary);
+    if (!append || (flags & 3u) == modeRead)
+        return CFile::Open(fileName, flags, error);
+    // The system puts every write of an appending handle at the end itself, in the same step.
+    const DWORD access = FILE_APPEND_DATA | ((flags & 3u) == modeReadWrite ? GENERIC_READ : 0u);
+    return OpenWithAccess(fileName, flags, access, error);
 }
 
 void CStdioFile::DropReadAhead() const {
@@ -108,8 +113,6 @@ void CStdioFile::Write(const void* buffer, UINT count) {
     if (buffer == nullptr)
         AfxThrowInvalidArgException();
     DropReadAhead();
-    if (m_appendMode)
-        CFile::Seek(0, end);
     if (!m_textMode) {
         CFile::Write(buffer, count);
         return;

@@ -219,10 +219,8 @@ std::string ResolveCase(std::string_view hostPath) {
     }
     for (; index < parts.size(); ++index)
         resolved += "/" + parts[index];
-    if (resolved.empty())
-        resolved = "/";
-    else if (trailing)
-        resolved += "/";
+    if (resolved.empty() || trailing)
+        resolved.push_back('/'); // the root alone, or the trailing separator kept
     return resolved;
 }
 

@@ -79,10 +79,10 @@ struct OpenedFile {
 };
 
 // Opens the descriptor for the disposition; the last error is set when it fails.
-OpenedFile OpenForDisposition(const std::string& path, unsigned access, DWORD disposition,
-                              mode_t createMode) {
+OpenedFile OpenForDisposition(const std::string& path, unsigned access, bool appendOnly,
+                              DWORD disposition, mode_t createMode) {
     OpenedFile opened;
-    const int flags = OpenFlags(access);
+    const int flags = OpenFlags(access) | (appendOnly ? O_APPEND : 0);
     const bool mayCreate =
         disposition == CREATE_NEW || disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
     if (mayCreate) {
@@ -169,12 +169,16 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
         return INVALID_HANDLE_VALUE;
     }
     const mode_t createMode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
+    // A handle that may only append writes every byte at the end of the file, wherever its
+    // position stands, as the system itself does for such opens.
+    const bool appendOnly = (desiredAccess & FILE_APPEND_DATA) != 0 &&
+                            (desiredAccess & (FILE_WRITE_DATA | GENERIC_WRITE | GENERIC_ALL)) == 0;
     std::string path;
     OpenedFile opened;
     if (OpensExistingOnly(creationDisposition)) {
         // The exact spelling usually exists: try it before the case-insensitive search.
         path = krd::HostPath(fileName);
-        opened = OpenForDisposition(path, access, creationDisposition, createMode);
+        opened = OpenForDisposition(path, access, appendOnly, creationDisposition, createMode);
     }
     if (opened.fd < 0) {
         path = krd::ResolvedHostPath(fileName);
@@ -182,7 +186,7 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
             FailWith(ERROR_PATH_NOT_FOUND);
             return INVALID_HANDLE_VALUE;
         }
-        opened = OpenForDisposition(path, access, creationDisposition, createMode);
+        opened = OpenForDisposition(path, access, appendOnly, creationDisposition, createMode);
     }
     if (opened.fd < 0)
         return INVALID_HANDLE_VALUE;

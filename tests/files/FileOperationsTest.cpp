@@ -253,6 +253,25 @@ std::vector<char> RenameInfo(const std::u16string& name, bool replace) {
     return buffer;
 }
 
+TEST_F(FileOperations, AppendOnlyHandleWritesAtTheEndWhereverItsPositionStands) {
+    WriteFileBytes(Host("log.txt"), "alt|");
+    HANDLE file = Open(Path("log.txt"), FILE_APPEND_DATA, 0);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ASSERT_NE(SetFilePointer(file, 0, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file, "neu", 3, &written, nullptr));
+    CloseHandle(file);
+    EXPECT_EQ(ReadFileBytes(Host("log.txt")), "alt|neu");
+
+    CStdioFile stream;
+    ASSERT_TRUE(stream.Open(Path("log.txt").c_str(), CFile::modeWrite));
+    stream.SeekToBegin();
+    stream.WriteString("|zeile\n");
+    stream.Close();
+    EXPECT_EQ(ReadFileBytes(Host("log.txt")), "alt|neu|zeile\r\n")
+        << "a stream opened for writing appends";
+}
+
 TEST_F(FileOperations, OpenFileIsDeletedAndRenamedThroughItsHandle) {
     WriteFileBytes(Host("weg.txt"), "weg");
     HANDLE file = Open(Path("weg.txt"), GENERIC_READ | GENERIC_WRITE | DELETE, 0);

@@ -107,6 +107,10 @@ public:
     HANDLE m_hFile;
 
 protected:
+    /// Open with the access rights given instead of those of the mode flags (an appending
+    /// stream asks for FILE_APPEND_DATA).
+    BOOL OpenWithAccess(LPCTSTR fileName, UINT openFlags, DWORD desiredAccess,
+                        CFileException* error);
     /// Throws the CFileException of the calling thread's last error for this file.
     [[noreturn]] void ThrowLastError() const;
 

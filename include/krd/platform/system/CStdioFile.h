@@ -45,7 +45,6 @@ private:
     void DropReadAhead() const;
 
     bool m_textMode = true;
-    bool m_appendMode = false;
     mutable std::string m_readAhead;
     mutable size_t m_readPosition = 0;
 };
