@@ -14,7 +14,23 @@ set(krd_module_entry ${PROJECT_SOURCE_DIR}/platform/system/ModuleEntry.cpp)
 list(REMOVE_ITEM krd_sources ${krd_module_entry})
 list(APPEND krd_sources ${krd_module_entry})
 
-add_library(krd SHARED ${krd_sources})
+# The objects first: the stubs of the lazily loaded libraries are written from what they use.
+add_library(krd_objects OBJECT ${krd_sources})
+set_target_properties(krd_objects PROPERTIES
+  POSITION_INDEPENDENT_CODE ON
+  CXX_VISIBILITY_PRESET hidden
+  VISIBILITY_INLINES_HIDDEN ON)
+target_compile_definitions(krd_objects PRIVATE KRD_BUILDING_LIBRARY)
+target_include_directories(krd_objects PRIVATE
+  ${PROJECT_SOURCE_DIR}/include ${PROJECT_BINARY_DIR}/include ${PROJECT_SOURCE_DIR}
+  ${KRD_GIF_INCLUDE_DIR})
+# Only the headers and compile flags of the libraries: the objects are linked into krd below.
+target_link_libraries(krd_objects PRIVATE PkgConfig::KRD_DEPS BZip2::BZip2 Threads::Threads)
+
+include(${PROJECT_SOURCE_DIR}/cmake/KrdLazyLibraries.cmake)
+krd_lazy_stubs(krd_objects krd_lazy_stubs POINTER_VARIABLES xmlFree)
+
+add_library(krd SHARED $<TARGET_OBJECTS:krd_objects> ${krd_lazy_stubs})
 add_library(krd::krd ALIAS krd)
 set_target_properties(krd PROPERTIES
   VERSION ${PROJECT_VERSION}
@@ -29,11 +45,13 @@ target_include_directories(krd
     $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
   PRIVATE
-    ${PROJECT_SOURCE_DIR}
-    ${KRD_GIF_INCLUDE_DIR})
+    ${PROJECT_SOURCE_DIR})
 target_link_libraries(krd
   PUBLIC Threads::Threads
-  PRIVATE PkgConfig::KRD_DEPS BZip2::BZip2 ${KRD_GIF_LIBRARY} ${CMAKE_DL_LIBS})
+  PRIVATE PkgConfig::KRD_START_DEPS ${CMAKE_DL_LIBS})
+# The library's calls of its own functions are bound at link time, and its relative relocations
+# are packed: the loader then has far fewer symbols to look up and pages to touch at start.
+target_link_options(krd PRIVATE -Wl,-Bsymbolic-functions -Wl,-z,pack-relative-relocs)
 # clang links its sanitizer runtimes into executables only, so the fuzz build's library leaves
 # them to the fuzz target that loads it.
 if(NOT KRD_BUILD_FUZZ)

@@ -5,6 +5,7 @@
 #include <krd/platform/system/Modules.h>
 
 #include "platform/system/ModuleTable.h"
+#include "platform/system/RegistryStore.h"
 
 #include <atomic>
 
@@ -23,6 +24,7 @@ struct ProcessNotification {
     ~ProcessNotification() {
         gAttached = false;
         DllMain(krd::LibraryModule(), DLL_PROCESS_DETACH, nullptr);
+        krd::registry::RegistryStore::Instance().Close();
     }
     ProcessNotification(const ProcessNotification&) = delete;
     ProcessNotification& operator=(const ProcessNotification&) = delete;

@@ -33,6 +33,7 @@ enum RegistryStore::Query : int {
     DeleteValueRow,
     SelectSubkeyAt,
     SelectValueAt,
+    SelectSubkeyValues,
     QueryCount
 };
 
@@ -53,6 +54,8 @@ constexpr const char* kQueries[] = {
     "DELETE FROM vals WHERE key = ?1 AND folded = ?2",
     "SELECT name, written FROM keys WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2",
     "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2",
+    ("SELECT keys.name, vals.type, vals.data FROM keys JOIN vals ON vals.key = keys.id"
+     " WHERE keys.parent = ?1 AND vals.folded = ?2"),
 };
 
 constexpr const char* kSchema =
@@ -84,6 +87,10 @@ constexpr const char* kSchema =
     " SELECT 2, CAST('Software' AS BLOB), CAST('SOFTWARE' AS BLOB) WHERE NOT EXISTS"
     " (SELECT 1 FROM keys WHERE parent = 2 AND folded = CAST('SOFTWARE' AS BLOB));"
     "PRAGMA user_version = 1;";
+
+// The schema version the store writes last in the schema's transaction: a file that has it holds
+// the whole schema, so opening it needs no write.
+constexpr int kSchemaVersion = 1;
 
 // How long a call waits for other programs that hold the write lock before it gives up.
 constexpr auto kBusyLimit = std::chrono::seconds(60);
@@ -210,6 +217,13 @@ void RegistryStore::CloseDatabase() {
     m_db = nullptr;
 }
 
+void RegistryStore::Close() {
+    std::lock_guard lock(m_mutex);
+    // A forked child leaves the connection it inherited to its parent.
+    if (m_db != nullptr && m_openedIn == ForkGeneration())
+        CloseDatabase();
+}
+
 StoreStatus RegistryStore::EnsureOpen() {
     if (m_db != nullptr && m_openedIn == ForkGeneration())
         return StoreStatus::Ok;
@@ -251,7 +265,7 @@ StoreStatus RegistryStore::OpenDatabase() {
         else if (status == StoreStatus::Busy)
             break;
     }
-    if (status == StoreStatus::Ok)
+    if (status == StoreStatus::Ok && SchemaVersion() != kSchemaVersion)
         status = RunWrite([this] { return Exec(kSchema); });
     if (status != StoreStatus::Ok) {
         // Not a database, or a locked-up one: leave the file as it is and report the store as
@@ -260,6 +274,16 @@ StoreStatus RegistryStore::OpenDatabase() {
         return StoreStatus::Unavailable;
     }
     return StoreStatus::Ok;
+}
+
+int RegistryStore::SchemaVersion() {
+    sqlite3_stmt* statement = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        version = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    return version;
 }
 
 sqlite3_stmt* RegistryStore::Statement(Query query) {
@@ -351,6 +375,17 @@ StoreResult<CreatedKey> RegistryStore::CreateKey(KeyId base, const KeyPath& path
     std::lock_guard lock(m_mutex);
     if (const StoreStatus status = EnsureOpen(); status != StoreStatus::Ok)
         return {status, {}};
+    // Most creations find the key there already (every program start opens its keys this way):
+    // a read settles them without taking the write lock.
+    StoreResult<KeyId> existing;
+    const StoreStatus looked = RunRead([&] {
+        existing = WalkPath(base, path);
+        return existing.status == StoreStatus::NotFound ? StoreStatus::Ok : existing.status;
+    });
+    if (looked != StoreStatus::Ok)
+        return {looked, {}};
+    if (existing.Ok())
+        return {StoreStatus::Ok, {existing.value, false}};
     CreatedKey result;
     const StoreStatus status = RunWrite([&]() -> StoreStatus {
         result = {};
@@ -560,6 +595,30 @@ StoreResult<StoredValue> RegistryStore::EnumValue(KeyId key, std::uint32_t index
     });
     if (status != StoreStatus::Ok)
         result.status = status;
+    return result;
+}
+
+StoreResult<std::vector<SubkeyValue>> RegistryStore::SubkeyValues(KeyId key,
+                                                                  std::string_view valueName) {
+    std::lock_guard lock(m_mutex);
+    if (const StoreStatus status = EnsureOpen(); status != StoreStatus::Ok)
+        return {status, {}};
+    m_foldBuffer.clear();
+    AppendFoldedName(m_foldBuffer, valueName);
+    StoreResult<std::vector<SubkeyValue>> result;
+    const StoreStatus status = RunRead([&]() -> StoreStatus {
+        result.value.clear();
+        if (const StoreStatus exists = KeyExists(key); exists != StoreStatus::Ok)
+            return exists;
+        StatementUse use(Statement(SelectSubkeyValues));
+        use.Int(1, key).Blob(2, m_foldBuffer);
+        int rc;
+        while ((rc = use.Step()) == SQLITE_ROW)
+            result.value.push_back(
+                {use.Bytes(0), static_cast<std::uint32_t>(use.Int(1)), use.Bytes(2)});
+        return rc == SQLITE_DONE ? StoreStatus::Ok : FailureOf(rc);
+    });
+    result.status = status;
     return result;
 }
 

@@ -54,6 +54,13 @@ struct SubkeyEntry {
     std::int64_t lastWritten = 0; ///< 100 ns units since 1601, as FILETIME counts
 };
 
+/// A subkey's value of a given name, read with all others in one go.
+struct SubkeyValue {
+    std::string subkey;
+    std::uint32_t type = 0;
+    std::string data;
+};
+
 /// The path levels below a key, already split at "\".
 using KeyPath = std::vector<std::string_view>;
 
@@ -85,6 +92,14 @@ public:
 
     StoreResult<SubkeyEntry> EnumSubkey(KeyId key, std::uint32_t index);
     StoreResult<StoredValue> EnumValue(KeyId key, std::uint32_t index);
+    /// The value of the name in every direct subkey that has one, in one read (a table kept as
+    /// one subkey per entry is read whole without a call per entry).
+    StoreResult<std::vector<SubkeyValue>> SubkeyValues(KeyId key, std::string_view valueName);
+
+    /// Closes this process's connection; the next call opens it again. The last connection to
+    /// close folds the write-ahead log into the database, so the next program to open the store
+    /// need not read the log back first.
+    void Close();
 
     /// The database file of the store.
     static std::string DatabasePath();
@@ -100,6 +115,8 @@ private:
     void CloseDatabase();
     sqlite3_stmt* Statement(Query query);
     StoreStatus Exec(const char* sql);
+    /// The user_version of the open database; -1 when it cannot be read.
+    int SchemaVersion();
 
     StoreResult<KeyId> FindChild(KeyId parent, std::string_view name);
     StoreResult<KeyId> WalkPath(KeyId base, const KeyPath& path);

@@ -6,6 +6,7 @@
 #include <krd/platform/ui/RegisteredMessages.h>
 
 #include "platform/system/NameFolding.h"
+#include "platform/system/RegistryTables.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,6 +42,29 @@ std::string KeyNameOf(const std::string& name) {
         }
     }
     return key;
+}
+
+int HexDigit(char ch) {
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
+    return -1;
+}
+
+/// The name a key name of the table stands for (the escapes of KeyNameOf undone).
+std::string NameOfKey(const std::string& key) {
+    std::string name;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (key[i] == '%' && i + 2 < key.size() && HexDigit(key[i + 1]) >= 0 &&
+            HexDigit(key[i + 2]) >= 0) {
+            name += static_cast<char>(HexDigit(key[i + 1]) * 16 + HexDigit(key[i + 2]));
+            i += 2;
+        } else {
+            name += key[i];
+        }
+    }
+    return name;
 }
 
 std::string IdKeyName(UINT id) {
@@ -136,7 +162,27 @@ UINT RegisterInStore(const std::string& name) {
 struct AtomCache {
     std::mutex lock;
     std::unordered_map<std::string, UINT> ids; // by folded name
+    bool loaded = false;                       // the table was read whole once
 };
+
+/// Reads every name the table holds, in one read of the store: a program registers its names
+/// at start, and most of them are in the table already.
+void LoadTable(AtomCache& cache) {
+    cache.loaded = true;
+    HKEY names = nullptr;
+    const std::string path = std::string(kAtomsKey) + "\\Names";
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &names) != ERROR_SUCCESS)
+        return;
+    std::vector<std::pair<std::string, DWORD>> entries;
+    if (krd::registry::ReadSubkeyDwords(names, "Id", entries) == ERROR_SUCCESS) {
+        for (const auto& [key, id] : entries) {
+            // A name whose creator has not written its number yet is left to RegisterInStore.
+            if (id >= kFirstAtom && id <= kLastAtom)
+                cache.ids.emplace(krd::FoldedName(NameOfKey(key)), id);
+        }
+    }
+    RegCloseKey(names);
+}
 
 AtomCache& Cache() {
     static auto* cache = new AtomCache;
@@ -153,6 +199,8 @@ UINT RegisterWindowMessageA(LPCSTR name) {
     const std::string folded = krd::FoldedName(name);
     AtomCache& cache = Cache();
     std::lock_guard lock(cache.lock);
+    if (!cache.loaded)
+        LoadTable(cache);
     if (const auto found = cache.ids.find(folded); found != cache.ids.end())
         return found->second;
     const UINT id = RegisterInStore(name);

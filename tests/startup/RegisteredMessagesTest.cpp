@@ -22,14 +22,15 @@ namespace {
 
 using IdTable = std::map<std::string, unsigned int>;
 
-/// Runs the probe program twice at once and returns the ids each printed.
-std::vector<IdTable> ProbeTwiceAtOnce() {
+/// Runs the probe program twice at once and returns the ids each printed (the registered
+/// messages, then the extra names).
+std::vector<IdTable> ProbeTwiceAtOnce(const std::string& extraNames = "") {
     const std::string root = krd::test::TestRoot();
     std::vector<std::vector<std::string>> commands;
     for (int i = 0; i < 2; ++i)
         commands.push_back({"/bin/sh", "-c",
-                            std::string(KRD_STARTUP_PROBE) + " > " + root + "/probe" +
-                                std::to_string(i) + ".txt"});
+                            std::string(KRD_STARTUP_PROBE) + " " + extraNames + " > " + root +
+                                "/probe" + std::to_string(i) + ".txt"});
     const auto results = krd::test::RunAllAtOnce(commands);
     std::vector<IdTable> tables;
     for (int i = 0; i < 2; ++i) {
@@ -69,6 +70,21 @@ TEST(RegisteredMessages, TwoProcessesOfThePrefixGetTheSameIds) {
     const IdTable own = OwnIds();
     for (const IdTable& probe : ProbeTwiceAtOnce())
         EXPECT_EQ(probe, own);
+}
+
+TEST(RegisteredMessages, AnotherProcessFindsNamesWithBackslashAndPercentInAnyCase) {
+    // The table keeps such names escaped; a later process reads them back from it.
+    const UINT first = RegisterWindowMessageA("Krd\\Test%41Name");
+    const UINT second = RegisterWindowMessageA("Krd%5cTest");
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    EXPECT_NE(first, second);
+    for (const IdTable& probe :
+         ProbeTwiceAtOnce("'KRD\\test%41name' 'krd%5Ctest' 'Krd\\TestAName'")) {
+        EXPECT_EQ(probe.at("KRD\\test%41name"), first);
+        EXPECT_EQ(probe.at("krd%5Ctest"), second);
+        EXPECT_NE(probe.at("Krd\\TestAName"), first);
+    }
 }
 
 TEST(RegisteredMessages, TwoProcessesStartingInANewPrefixAgree) {
