@@ -192,6 +192,15 @@ bool PrepareDatabaseFile(const std::string& path) {
     return regular;
 }
 
+// Before SQLite starts, it is told not to set up a block of 20 cache pages per connection:
+// every program opens the store at start, and writing those pages costs more than the few pages
+// a start reads; pages come one by one as they are needed. A program that started SQLite
+// itself before keeps its own setting (the call is then refused, which does no harm).
+void SkipInitialPageBlock() {
+    static const int configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    (void)configured;
+}
+
 } // namespace
 
 RegistryStore& RegistryStore::Instance() {
@@ -237,6 +246,7 @@ StoreStatus RegistryStore::EnsureOpen() {
 }
 
 StoreStatus RegistryStore::OpenDatabase() {
+    SkipInitialPageBlock();
     const std::string path = DatabasePath();
     if (!PrepareDatabaseFile(path))
         return StoreStatus::Unavailable;
