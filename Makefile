@@ -1,4 +1,4 @@
-# The front door: `make test`, `make asan`, `make bench` (see README.md).
+# The front door: `make test`, `make demo`, `make asan`, `make bench` (see README.md).
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -6,7 +6,7 @@ BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all bootstrap configure build test asan bench fuzz install clean format
+.PHONY: all bootstrap configure build test demo asan bench fuzz install clean format
 
 all: build
 
@@ -23,6 +23,10 @@ build: configure
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The demo runs in a fresh environment kept in $(BUILD)/demo-run (home, prefix, station).
+demo: build
+	scripts/demo-env $(BUILD)/demo-run $(BUILD)/tools/krd-demo/Dachplaner
 
 asan: bootstrap
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKRD_SANITIZE=ON -DKRD_BUILD_BENCH=OFF $(CMAKE_ARGS)

@@ -1,0 +1,99 @@
+// main.cpp: the demo program of the family, "Dachplaner-Demo": a short tour through what the
+// library gives a program, reported in German on standard output; its files land in the
+// folder "Dachplaner-Demo" of the user's documents folder.
+#include "DemoContext.h"
+#include "DemoFiles.h"
+#include "DemoIds.h"
+#include "DemoReport.h"
+
+#include <krd/platform/system/FileSystem.h>
+#include <krd/platform/system/Modules.h>
+#include <krd/platform/ui/Presenter.h>
+#include <krd/settings/UserFolders.h>
+
+#include <cstdio>
+
+namespace {
+
+/// The program's own resources: its strings and menus come from its language module when a
+/// language other than German is chosen.
+CDirekteUebersetzungResourceManager gDemoResources;
+
+struct Step {
+    const char* title;
+    bool (*show)(DemoReport& report, DemoContext& context);
+};
+
+const Step kTour[] = {
+    {"Start der Bibliothek", ShowStart}, {"Einstellungen", ShowSettings},
+    {"Trace-Dateien", ShowTrace},        {"Sprachen", ShowLanguages},
+    {"Dachflächen", ShowRoofAreas},      {"Mailauftrag", ShowMailRequest},
+    {"Archive", ShowArchives},           {"Zeichnen", ShowDrawing},
+};
+
+/// Runs one step; an exception of the framework that escapes it fails the step with the
+/// exception's message, and the tour goes on.
+bool RunStep(const Step& step, DemoReport& report, DemoContext& context) {
+    try {
+        return step.show(report, context);
+    } catch (CException* exception) {
+        char message[512] = {};
+        exception->GetErrorMessage(message, sizeof message);
+        exception->Delete();
+        report.Failure("Der Schritt wurde durch eine Ausnahme abgebrochen.", message);
+        return false;
+    }
+}
+
+/// The output folder below the documents folder, created when missing; empty when it cannot
+/// be made.
+CString MakeOutputFolder() {
+    const CString documents = Help_GetSpecialFolder_Privat();
+    if (documents.IsEmpty())
+        return CString();
+    const CString folder = documents + "Dachplaner-Demo\\";
+    if (!CreateDirectoryA(folder, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return CString();
+    return folder;
+}
+
+} // namespace
+
+int main() {
+    const HINSTANCE program = GetModuleHandleA(nullptr);
+    gDemoResources.DllMain(program, DLL_PROCESS_ATTACH, nullptr);
+    auto boxes = std::make_shared<MessageBoxRecorder>();
+    const std::shared_ptr<krd::Presenter> previousPresenter = krd::SetPresenter(boxes);
+
+    DemoReport report;
+    std::printf("%s\n", DemoReport::Utf8(gDemoResources.Load(IDS_BEGRUESSUNG)).c_str());
+    DemoContext context{MakeOutputFolder(), gDemoResources, boxes};
+    const int steps = static_cast<int>(sizeof kTour / sizeof kTour[0]);
+    if (context.outputFolder.IsEmpty()) {
+        std::printf("FEHLER: Der Ausgabeordner im Dokumente-Ordner kann nicht angelegt werden.\n");
+        gDemoResources.DllMain(program, DLL_PROCESS_DETACH, nullptr);
+        return 1;
+    }
+    for (int i = 0; i < steps; ++i) {
+        report.BeginStep(i + 1, kTour[i].title);
+        report.EndStep(RunStep(kTour[i], report, context));
+    }
+
+    std::printf("\nAusgabeordner: %s\n", DemoReport::Utf8(context.outputFolder).c_str());
+    const CString linuxFolder = LinuxPathOf(context.outputFolder);
+    if (!linuxFolder.IsEmpty())
+        std::printf("               %s\n", DemoReport::Utf8(linuxFolder).c_str());
+    const auto& failed = report.FailedSteps();
+    if (failed.empty()) {
+        std::printf("Alle %d Schritte sind gelungen.\n", steps);
+    } else {
+        std::printf("%d von %d Schritten sind fehlgeschlagen:", static_cast<int>(failed.size()),
+                    steps);
+        for (const std::string& title : failed)
+            std::printf(" %s;", title.c_str());
+        std::printf("\n");
+    }
+    krd::SetPresenter(previousPresenter);
+    gDemoResources.DllMain(program, DLL_PROCESS_DETACH, nullptr);
+    return failed.empty() ? 0 : 1;
+}
