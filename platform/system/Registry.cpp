@@ -252,12 +252,11 @@ LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDW
                          LPBYTE lpData, LPDWORD lpcbData) {
     if (lpReserved != nullptr || (lpData != nullptr && lpcbData == nullptr))
         return ERROR_INVALID_PARAMETER;
-    const std::optional<OpenKey> key = krd::registry::LookUpHandle(hKey);
-    if (!key)
-        return ERROR_INVALID_HANDLE;
-    if (!HasRight(*key, KEY_QUERY_VALUE))
-        return ERROR_ACCESS_DENIED;
-    const auto result = RegistryStore::Instance().QueryValue(key->key, ValueName(lpValueName));
+    KeyId key = 0;
+    if (const LSTATUS opened = krd::registry::LookUpHandleWithRight(hKey, KEY_QUERY_VALUE, key);
+        opened != ERROR_SUCCESS)
+        return opened;
+    const auto result = RegistryStore::Instance().QueryValue(key, ValueName(lpValueName));
     if (!result.Ok())
         return ErrorOf(result.status, ERROR_CANTREAD);
     return DeliverData(result.value, lpType, lpData, lpcbData);
@@ -267,24 +266,21 @@ LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const
                        DWORD cbData) {
     if (lpData == nullptr && cbData != 0)
         return ERROR_INVALID_PARAMETER;
-    const std::optional<OpenKey> key = krd::registry::LookUpHandle(hKey);
-    if (!key)
-        return ERROR_INVALID_HANDLE;
-    if (!HasRight(*key, KEY_SET_VALUE))
-        return ERROR_ACCESS_DENIED;
+    KeyId key = 0;
+    if (const LSTATUS opened = krd::registry::LookUpHandleWithRight(hKey, KEY_SET_VALUE, key);
+        opened != ERROR_SUCCESS)
+        return opened;
     const std::string_view data(reinterpret_cast<const char*>(lpData), lpData ? cbData : 0);
-    return ErrorOf(
-        RegistryStore::Instance().SetValue(key->key, ValueName(lpValueName), dwType, data),
-        ERROR_CANTWRITE);
+    return ErrorOf(RegistryStore::Instance().SetValue(key, ValueName(lpValueName), dwType, data),
+                   ERROR_CANTWRITE);
 }
 
 LSTATUS RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) {
-    const std::optional<OpenKey> key = krd::registry::LookUpHandle(hKey);
-    if (!key)
-        return ERROR_INVALID_HANDLE;
-    if (!HasRight(*key, KEY_SET_VALUE))
-        return ERROR_ACCESS_DENIED;
-    return ErrorOf(RegistryStore::Instance().DeleteValue(key->key, ValueName(lpValueName)),
+    KeyId key = 0;
+    if (const LSTATUS opened = krd::registry::LookUpHandleWithRight(hKey, KEY_SET_VALUE, key);
+        opened != ERROR_SUCCESS)
+        return opened;
+    return ErrorOf(RegistryStore::Instance().DeleteValue(key, ValueName(lpValueName)),
                    ERROR_CANTWRITE);
 }
 
@@ -304,12 +300,12 @@ LSTATUS RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName,
                       LPSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
     if (lpName == nullptr || lpcchName == nullptr || lpReserved != nullptr)
         return ERROR_INVALID_PARAMETER;
-    const std::optional<OpenKey> key = krd::registry::LookUpHandle(hKey);
-    if (!key)
-        return ERROR_INVALID_HANDLE;
-    if (!HasRight(*key, KEY_ENUMERATE_SUB_KEYS))
-        return ERROR_ACCESS_DENIED;
-    const auto result = RegistryStore::Instance().EnumSubkey(key->key, dwIndex);
+    KeyId key = 0;
+    if (const LSTATUS opened =
+            krd::registry::LookUpHandleWithRight(hKey, KEY_ENUMERATE_SUB_KEYS, key);
+        opened != ERROR_SUCCESS)
+        return opened;
+    const auto result = RegistryStore::Instance().EnumSubkey(key, dwIndex);
     if (!result.Ok())
         return ErrorOf(result.status, ERROR_CANTREAD);
     if (const LSTATUS copied = DeliverName(result.value.name, lpName, lpcchName);
@@ -332,12 +328,11 @@ LSTATUS RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcch
     if (lpValueName == nullptr || lpcchValueName == nullptr || lpReserved != nullptr ||
         (lpData != nullptr && lpcbData == nullptr))
         return ERROR_INVALID_PARAMETER;
-    const std::optional<OpenKey> key = krd::registry::LookUpHandle(hKey);
-    if (!key)
-        return ERROR_INVALID_HANDLE;
-    if (!HasRight(*key, KEY_QUERY_VALUE))
-        return ERROR_ACCESS_DENIED;
-    const auto result = RegistryStore::Instance().EnumValue(key->key, dwIndex);
+    KeyId key = 0;
+    if (const LSTATUS opened = krd::registry::LookUpHandleWithRight(hKey, KEY_QUERY_VALUE, key);
+        opened != ERROR_SUCCESS)
+        return opened;
+    const auto result = RegistryStore::Instance().EnumValue(key, dwIndex);
     if (!result.Ok())
         return ErrorOf(result.status, ERROR_CANTREAD);
     if (const LSTATUS copied = DeliverName(result.value.name, lpValueName, lpcchValueName);

@@ -52,6 +52,16 @@ std::optional<OpenKey> LookUpHandle(HKEY handle) {
     return found->second;
 }
 
+LSTATUS LookUpHandleWithRight(HKEY handle, REGSAM right, KeyId& key) {
+    const std::optional<OpenKey> open = LookUpHandle(handle);
+    if (!open)
+        return ERROR_INVALID_HANDLE;
+    if ((open->access & right) != right)
+        return ERROR_ACCESS_DENIED;
+    key = open->key;
+    return ERROR_SUCCESS;
+}
+
 HKEY AddHandle(KeyId key, REGSAM access) {
     HandleTable& table = Table();
     std::lock_guard lock(table.mutex);

@@ -19,6 +19,10 @@ struct OpenKey {
 /// the handle is not open. Safe to call from any thread.
 std::optional<OpenKey> LookUpHandle(HKEY handle);
 
+/// The key behind an open handle that holds the right: ERROR_SUCCESS, ERROR_INVALID_HANDLE or
+/// ERROR_ACCESS_DENIED.
+LSTATUS LookUpHandleWithRight(HKEY handle, REGSAM right, KeyId& key);
+
 /// A new handle for the key; the rights are those asked for, with generic rights mapped.
 HKEY AddHandle(KeyId key, REGSAM access);
 

@@ -37,6 +37,42 @@ enum RegistryStore::Query : int {
     QueryCount
 };
 
+// A prepared statement bound for one use; it is reset when the use ends, so the statement
+// can be used again and holds no read snapshot open.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : m_statement(statement) {}
+    ~StatementUse() {
+        if (m_statement != nullptr)
+            sqlite3_reset(m_statement);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+    StatementUse& Int(int index, std::int64_t value) {
+        if (m_statement != nullptr)
+            sqlite3_bind_int64(m_statement, index, value);
+        return *this;
+    }
+    // A zero-length blob needs a non-null pointer, else SQLite binds NULL.
+    StatementUse& Blob(int index, std::string_view bytes) {
+        if (m_statement != nullptr)
+            sqlite3_bind_blob64(m_statement, index, bytes.empty() ? "" : bytes.data(), bytes.size(),
+                                SQLITE_STATIC);
+        return *this;
+    }
+    int Step() { return m_statement != nullptr ? sqlite3_step(m_statement) : SQLITE_MISUSE; }
+    std::int64_t Int(int column) const { return sqlite3_column_int64(m_statement, column); }
+    std::string Bytes(int column) const {
+        const void* data = sqlite3_column_blob(m_statement, column);
+        const int size = sqlite3_column_bytes(m_statement, column);
+        return data != nullptr ? std::string(static_cast<const char*>(data), size) : std::string();
+    }
+
+private:
+    sqlite3_stmt* m_statement;
+};
+
 namespace {
 
 constexpr const char* kQueries[] = {
@@ -114,42 +150,6 @@ StoreStatus StatusOf(int rc) {
 StoreStatus FailureOf(int rc) {
     return StatusOf(rc) == StoreStatus::Busy ? StoreStatus::Busy : StoreStatus::Failed;
 }
-
-// A prepared statement bound for one use; it is reset when the use ends, so the statement
-// can be used again and holds no read snapshot open.
-class StatementUse {
-public:
-    explicit StatementUse(sqlite3_stmt* statement) : m_statement(statement) {}
-    ~StatementUse() {
-        if (m_statement != nullptr)
-            sqlite3_reset(m_statement);
-    }
-    StatementUse(const StatementUse&) = delete;
-    StatementUse& operator=(const StatementUse&) = delete;
-
-    StatementUse& Int(int index, std::int64_t value) {
-        if (m_statement != nullptr)
-            sqlite3_bind_int64(m_statement, index, value);
-        return *this;
-    }
-    // A zero-length blob needs a non-null pointer, else SQLite binds NULL.
-    StatementUse& Blob(int index, std::string_view bytes) {
-        if (m_statement != nullptr)
-            sqlite3_bind_blob64(m_statement, index, bytes.empty() ? "" : bytes.data(), bytes.size(),
-                                SQLITE_STATIC);
-        return *this;
-    }
-    int Step() { return m_statement != nullptr ? sqlite3_step(m_statement) : SQLITE_MISUSE; }
-    std::int64_t Int(int column) const { return sqlite3_column_int64(m_statement, column); }
-    std::string Bytes(int column) const {
-        const void* data = sqlite3_column_blob(m_statement, column);
-        const int size = sqlite3_column_bytes(m_statement, column);
-        return data != nullptr ? std::string(static_cast<const char*>(data), size) : std::string();
-    }
-
-private:
-    sqlite3_stmt* m_statement;
-};
 
 std::int64_t FileTimeNow() {
     timespec now{};
@@ -561,18 +561,27 @@ StoreStatus RegistryStore::DeleteValue(KeyId key, std::string_view name) {
     });
 }
 
-StoreResult<SubkeyEntry> RegistryStore::EnumSubkey(KeyId key, std::uint32_t index) {
+template <class Body> StoreStatus RegistryStore::ReadExistingKey(KeyId key, Body body) {
     std::lock_guard lock(m_mutex);
     if (const StoreStatus status = EnsureOpen(); status != StoreStatus::Ok)
-        return {status, {}};
-    StoreResult<SubkeyEntry> result;
-    const StoreStatus status = RunRead([&]() -> StoreStatus {
+        return status;
+    return RunRead([&]() -> StoreStatus {
         if (const StoreStatus exists = KeyExists(key); exists != StoreStatus::Ok)
             return exists;
-        StatementUse use(Statement(SelectSubkeyAt));
+        return body();
+    });
+}
+
+// The row at the index of an ordered list, or NoMoreItems past its end.
+template <class Row>
+StoreResult<Row> RegistryStore::ReadRowAt(KeyId key, std::uint32_t index, Query query,
+                                          Row (*read)(const StatementUse&)) {
+    StoreResult<Row> result;
+    const StoreStatus status = ReadExistingKey(key, [&]() -> StoreStatus {
+        StatementUse use(Statement(query));
         const int rc = use.Int(1, key).Int(2, index).Step();
         if (rc == SQLITE_ROW)
-            result = {StoreStatus::Ok, {use.Bytes(0), use.Int(1)}};
+            result = {StoreStatus::Ok, read(use)};
         else if (rc == SQLITE_DONE)
             result.status = StoreStatus::NoMoreItems;
         else
@@ -584,51 +593,32 @@ StoreResult<SubkeyEntry> RegistryStore::EnumSubkey(KeyId key, std::uint32_t inde
     return result;
 }
 
-StoreResult<StoredValue> RegistryStore::EnumValue(KeyId key, std::uint32_t index) {
-    std::lock_guard lock(m_mutex);
-    if (const StoreStatus status = EnsureOpen(); status != StoreStatus::Ok)
-        return {status, {}};
-    StoreResult<StoredValue> result;
-    const StoreStatus status = RunRead([&]() -> StoreStatus {
-        if (const StoreStatus exists = KeyExists(key); exists != StoreStatus::Ok)
-            return exists;
-        StatementUse use(Statement(SelectValueAt));
-        const int rc = use.Int(1, key).Int(2, index).Step();
-        if (rc == SQLITE_ROW)
-            result = {StoreStatus::Ok,
-                      {use.Bytes(0), static_cast<std::uint32_t>(use.Int(1)), use.Bytes(2)}};
-        else if (rc == SQLITE_DONE)
-            result.status = StoreStatus::NoMoreItems;
-        else
-            return FailureOf(rc);
-        return StoreStatus::Ok;
+StoreResult<SubkeyEntry> RegistryStore::EnumSubkey(KeyId key, std::uint32_t index) {
+    return ReadRowAt<SubkeyEntry>(key, index, SelectSubkeyAt, [](const StatementUse& use) {
+        return SubkeyEntry{use.Bytes(0), use.Int(1)};
     });
-    if (status != StoreStatus::Ok)
-        result.status = status;
-    return result;
+}
+
+StoreResult<StoredValue> RegistryStore::EnumValue(KeyId key, std::uint32_t index) {
+    return ReadRowAt<StoredValue>(key, index, SelectValueAt, [](const StatementUse& use) {
+        return StoredValue{use.Bytes(0), static_cast<std::uint32_t>(use.Int(1)), use.Bytes(2)};
+    });
 }
 
 StoreResult<std::vector<SubkeyValue>> RegistryStore::SubkeyValues(KeyId key,
                                                                   std::string_view valueName) {
-    std::lock_guard lock(m_mutex);
-    if (const StoreStatus status = EnsureOpen(); status != StoreStatus::Ok)
-        return {status, {}};
-    m_foldBuffer.clear();
-    AppendFoldedName(m_foldBuffer, valueName);
+    const std::string folded = FoldedName(valueName);
     StoreResult<std::vector<SubkeyValue>> result;
-    const StoreStatus status = RunRead([&]() -> StoreStatus {
+    result.status = ReadExistingKey(key, [&]() -> StoreStatus {
         result.value.clear();
-        if (const StoreStatus exists = KeyExists(key); exists != StoreStatus::Ok)
-            return exists;
         StatementUse use(Statement(SelectSubkeyValues));
-        use.Int(1, key).Blob(2, m_foldBuffer);
+        use.Int(1, key).Blob(2, folded);
         int rc;
         while ((rc = use.Step()) == SQLITE_ROW)
             result.value.push_back(
                 {use.Bytes(0), static_cast<std::uint32_t>(use.Int(1)), use.Bytes(2)});
         return rc == SQLITE_DONE ? StoreStatus::Ok : FailureOf(rc);
     });
-    result.status = status;
     return result;
 }
 

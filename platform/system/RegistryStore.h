@@ -11,6 +11,10 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace krd::registry {
+class StatementUse;
+}
+
+namespace krd::registry {
 
 using KeyId = std::int64_t;
 
@@ -110,6 +114,11 @@ private:
 
     template <class Body> StoreStatus RunWrite(Body body);
     template <class Body> StoreStatus RunRead(Body body);
+    /// One read transaction that runs the body only when the key exists.
+    template <class Body> StoreStatus ReadExistingKey(KeyId key, Body body);
+    template <class Row>
+    StoreResult<Row> ReadRowAt(KeyId key, std::uint32_t index, Query query,
+                               Row (*read)(const StatementUse&));
     StoreStatus EnsureOpen();
     StoreStatus OpenDatabase();
     void CloseDatabase();

@@ -11,13 +11,12 @@ namespace krd::registry {
 LSTATUS ReadSubkeyDwords(HKEY key, const char* valueName,
                          std::vector<std::pair<std::string, DWORD>>& entries) {
     entries.clear();
-    const std::optional<OpenKey> open = LookUpHandle(key);
-    if (!open)
-        return ERROR_INVALID_HANDLE;
-    if ((open->access & KEY_QUERY_VALUE) != KEY_QUERY_VALUE)
-        return ERROR_ACCESS_DENIED;
+    KeyId id = 0;
+    if (const LSTATUS opened = LookUpHandleWithRight(key, KEY_QUERY_VALUE, id);
+        opened != ERROR_SUCCESS)
+        return opened;
     const auto result =
-        RegistryStore::Instance().SubkeyValues(open->key, valueName != nullptr ? valueName : "");
+        RegistryStore::Instance().SubkeyValues(id, valueName != nullptr ? valueName : "");
     if (result.status == StoreStatus::KeyDeleted)
         return ERROR_KEY_DELETED;
     if (result.status == StoreStatus::Unavailable)
