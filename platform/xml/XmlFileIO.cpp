@@ -2,16 +2,15 @@
 #include "platform/xml/XmlFileIO.h"
 
 #include "platform/system/DriveMap.h"
+#include "platform/system/SiblingFile.h"
 #include "platform/xml/XmlText.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -171,20 +170,6 @@ int KeepFdOpen(void* /*context*/) {
     return 0;
 }
 
-/// A new file beside the target, created exclusively so that no other file is touched.
-int CreateSibling(const std::string& target, std::string& siblingPath) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof(suffix), ".~%08x", static_cast<unsigned>(random()));
-        siblingPath = target + suffix;
-        const int fd = ::open(siblingPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
 bool WriteDocument(xmlDocPtr doc, bool withDeclaration, SaveTarget& target) {
     int options = XML_SAVE_FORMAT;
     if (!withDeclaration)
@@ -205,7 +190,7 @@ HRESULT SaveXmlFile(xmlDocPtr doc, bool withDeclaration, const CString& path) {
         return E_INVALIDARG;
     std::string siblingPath;
     SaveTarget target;
-    target.fd = CreateSibling(hostPath, siblingPath);
+    target.fd = CreateSiblingFile(hostPath, siblingPath);
     if (target.fd < 0)
         return E_FAIL;
     struct stat existing {};

@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,19 +144,6 @@ std::vector<std::string> SafeComponents(const std::string& name, const CString& 
     }
     flush();
     return parts;
-}
-
-int CreateSiblingFile(const std::string& target, std::string& siblingPath) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof(suffix), ".~%08x", static_cast<unsigned>(random()));
-        siblingPath = target + suffix;
-        const int fd = ::open(siblingPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
 }
 
 } // namespace krd::zip

@@ -30,7 +30,4 @@ zip_t* OpenArchive(zip_t* archive, const CString& file);
 /// separator, empty and "." parts. A ".." part throws CZipException::badPath.
 std::vector<std::string> SafeComponents(const std::string& name, const CString& file);
 
-/// A new file beside the target, created exclusively; its descriptor, or -1.
-int CreateSiblingFile(const std::string& target, std::string& siblingPath);
-
 } // namespace krd::zip

@@ -3,6 +3,7 @@
 #include "platform/zip/ZipArchiveImpl.h"
 
 #include "platform/system/DriveMap.h"
+#include "platform/system/SiblingFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -38,7 +39,7 @@ public:
     SiblingFile& operator=(const SiblingFile&) = delete;
 
     bool Create(const std::string& target) {
-        m_fd = CreateSiblingFile(target, m_path);
+        m_fd = krd::CreateSiblingFile(target, m_path);
         if (m_fd < 0)
             m_path.clear();
         return m_fd >= 0;
