@@ -66,6 +66,13 @@ std::shared_ptr<DeviceContextObject> FindDC(const void* handle) {
     return FindAs<DeviceContextObject>(handle, ObjectKind::DeviceContext);
 }
 
+std::shared_ptr<DeviceContextObject> FindDCOrError(const void* handle) {
+    std::shared_ptr<DeviceContextObject> dc = FindDC(handle);
+    if (!dc)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return dc;
+}
+
 RECT LogicalToDevice(const DeviceContextObject& dc, const RECT& rect) {
     const POINT o = dc.state.viewportOrigin;
     return RECT{rect.left + o.x, rect.top + o.y, rect.right + o.x, rect.bottom + o.y};
@@ -110,13 +117,6 @@ void SetWindowDCProvider(WindowDCProvider provider) {
 using namespace krd::gdi;
 
 namespace {
-
-std::shared_ptr<DeviceContextObject> DCOrError(HDC handle) {
-    std::shared_ptr<DeviceContextObject> dc = FindDC(handle);
-    if (!dc)
-        SetLastError(ERROR_INVALID_HANDLE);
-    return dc;
-}
 
 HGDIOBJ SelectBitmap(DeviceContextObject& dc, HDC handle, HGDIOBJ object,
                      std::shared_ptr<BitmapObject> bitmap) {
@@ -163,7 +163,7 @@ HDC CreateCompatibleDC(HDC dc) {
 }
 
 BOOL DeleteDC(HDC handle) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     if (!dc)
         return FALSE;
     // Objects selected into the context become free for other contexts.
@@ -198,7 +198,7 @@ int ReleaseDC(HWND window, HDC handle) {
 }
 
 int SaveDC(HDC handle) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     if (!dc)
         return 0;
     dc->saved.push_back(dc->state);
@@ -206,7 +206,7 @@ int SaveDC(HDC handle) {
 }
 
 BOOL RestoreDC(HDC handle, int savedLevel) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     if (!dc)
         return FALSE;
     const int levels = static_cast<int>(dc->saved.size());
@@ -226,7 +226,7 @@ BOOL RestoreDC(HDC handle, int savedLevel) {
 }
 
 int GetDeviceCaps(HDC handle, int index) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     if (!dc)
         return 0;
     const int dpi = krd::ScreenDpi();
@@ -268,7 +268,7 @@ int GetDeviceCaps(HDC handle, int index) {
 }
 
 HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     std::shared_ptr<GdiObject> found = Find(object);
     if (!dc || !found) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -291,7 +291,7 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
 }
 
 HGDIOBJ GetCurrentObject(HDC handle, UINT type) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     if (!dc)
         return nullptr;
     switch (type) {
@@ -311,7 +311,7 @@ HGDIOBJ GetCurrentObject(HDC handle, UINT type) {
 }
 
 HPALETTE SelectPalette(HDC handle, HPALETTE palette, BOOL) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     std::shared_ptr<PaletteObject> found = FindPalette(palette);
     if (!dc || !found) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -322,37 +322,37 @@ HPALETTE SelectPalette(HDC handle, HPALETTE palette, BOOL) {
 }
 
 UINT RealizePalette(HDC handle) {
-    if (!DCOrError(handle))
+    if (!FindDCOrError(handle))
         return GDI_ERROR;
     return 0;
 }
 
 COLORREF SetTextColor(HDC handle, COLORREF color) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     if (!dc)
         return CLR_INVALID;
     return std::exchange(dc->state.textColor, color & 0xFFFFFF);
 }
 
 COLORREF GetTextColor(HDC handle) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     return dc ? dc->state.textColor : CLR_INVALID;
 }
 
 COLORREF SetBkColor(HDC handle, COLORREF color) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     if (!dc)
         return CLR_INVALID;
     return std::exchange(dc->state.backgroundColor, color & 0xFFFFFF);
 }
 
 COLORREF GetBkColor(HDC handle) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     return dc ? dc->state.backgroundColor : CLR_INVALID;
 }
 
 int SetBkMode(HDC handle, int mode) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -361,12 +361,12 @@ int SetBkMode(HDC handle, int mode) {
 }
 
 int GetBkMode(HDC handle) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     return dc ? dc->state.backgroundMode : 0;
 }
 
 BOOL SetViewportOrgEx(HDC handle, int x, int y, LPPOINT previous) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     if (!dc)
         return FALSE;
     if (previous)
@@ -382,7 +382,7 @@ BOOL SetViewportOrgEx(HDC handle, int x, int y, LPPOINT previous) {
 }
 
 BOOL GetViewportOrgEx(HDC handle, LPPOINT origin) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     if (!dc || !origin)
         return FALSE;
     *origin = dc->state.viewportOrigin;
@@ -390,7 +390,7 @@ BOOL GetViewportOrgEx(HDC handle, LPPOINT origin) {
 }
 
 int IntersectClipRect(HDC handle, int left, int top, int right, int bottom) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     if (!dc)
         return RGN_ERROR;
     RECT clip{left, top, right, bottom};

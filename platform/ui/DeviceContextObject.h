@@ -52,6 +52,8 @@ struct DeviceContextObject : GdiObject {
 };
 
 std::shared_ptr<DeviceContextObject> FindDC(const void* handle);
+/// The same, setting ERROR_INVALID_HANDLE when the handle is no device context.
+std::shared_ptr<DeviceContextObject> FindDCOrError(const void* handle);
 
 /// A Cairo context on the device's surface with the viewport translation and clipping applied
 /// (user space = logical coordinates), or null when the device has nothing to draw on.

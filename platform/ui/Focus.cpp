@@ -98,11 +98,9 @@ BOOL SetForegroundWindow(HWND hWnd) {
     {
         Station& station = TheStation();
         std::lock_guard lock(station.lock);
-        Window* window = FindLocked(hWnd);
-        if (window == nullptr) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        Window* window = FindLockedOrError(hWnd);
+        if (window == nullptr)
             return FALSE;
-        }
         if (window->queue->threadId != GetCurrentThreadId()) {
             // A window of another thread becomes that thread's active window without
             // messages to it; the thread learns it when it next asks.

@@ -158,11 +158,9 @@ bool Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UIN
     {
         Station& station = TheStation();
         std::lock_guard lock(station.lock);
-        const Window* window = FindLocked(hwnd);
-        if (window == nullptr) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        const Window* window = FindLockedOrError(hwnd);
+        if (window == nullptr)
             return false;
-        }
         if (window->queue->threadId == GetCurrentThreadId())
             proc = window->proc;
     }
@@ -422,11 +420,9 @@ BOOL PostMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return PostToPeer(hWnd, msg, wParam, lParam) ? TRUE : FALSE;
     Station& station = TheStation();
     std::lock_guard lock(station.lock);
-    const Window* window = FindLocked(hWnd);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    const Window* window = FindLockedOrError(hWnd);
+    if (window == nullptr)
         return FALSE;
-    }
     return PostToQueue(*window->queue, MakeMsg(hWnd, msg, wParam, lParam)) ? TRUE : FALSE;
 }
 

@@ -78,11 +78,9 @@ void ValidateLocked(Window& window) {
 BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase) {
     Station& station = TheStation();
     std::lock_guard lock(station.lock);
-    Window* window = FindLocked(hWnd);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    Window* window = FindLockedOrError(hWnd);
+    if (window == nullptr)
         return FALSE;
-    }
     InvalidateLocked(*window, rect, erase != FALSE, (window->style & WS_CLIPCHILDREN) == 0);
     return TRUE;
 }
@@ -90,11 +88,9 @@ BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase) {
 BOOL ValidateRect(HWND hWnd, const RECT* rect) {
     Station& station = TheStation();
     std::lock_guard lock(station.lock);
-    Window* window = FindLocked(hWnd);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    Window* window = FindLockedOrError(hWnd);
+    if (window == nullptr)
         return FALSE;
-    }
     // The update area is one rectangle: validating a part that covers it empties it.
     if (rect == nullptr ||
         (rect->left <= window->update.left && rect->top <= window->update.top &&
@@ -108,11 +104,9 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT rect, BOOL erase) {
     {
         Station& station = TheStation();
         std::lock_guard lock(station.lock);
-        const Window* window = FindLocked(hWnd);
-        if (window == nullptr) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        const Window* window = FindLockedOrError(hWnd);
+        if (window == nullptr)
             return FALSE;
-        }
         pending = window->updatePending && !IsEmpty(window->update);
         if (rect != nullptr)
             *rect = pending ? window->update : RECT{};
@@ -130,11 +124,9 @@ BOOL UpdateWindow(HWND hWnd) {
     {
         Station& station = TheStation();
         std::lock_guard lock(station.lock);
-        const Window* window = FindLocked(hWnd);
-        if (window == nullptr) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        const Window* window = FindLockedOrError(hWnd);
+        if (window == nullptr)
             return FALSE;
-        }
         pending = window->updatePending && IsVisibleLocked(*window);
     }
     if (pending)
@@ -164,11 +156,9 @@ BOOL RedrawWindow(HWND hWnd, const RECT* updateRect, HRGN, UINT flags) {
     {
         Station& station = TheStation();
         std::lock_guard lock(station.lock);
-        Window* window = FindLocked(hWnd);
-        if (window == nullptr) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        Window* window = FindLockedOrError(hWnd);
+        if (window == nullptr)
             return FALSE;
-        }
         const bool children =
             (flags & RDW_ALLCHILDREN) != 0 ||
             ((flags & RDW_NOCHILDREN) == 0 && (window->style & WS_CLIPCHILDREN) == 0);
@@ -199,11 +189,9 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT paint) {
     {
         Station& station = TheStation();
         std::lock_guard lock(station.lock);
-        Window* window = FindLocked(hWnd);
-        if (window == nullptr) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        Window* window = FindLockedOrError(hWnd);
+        if (window == nullptr)
             return nullptr;
-        }
         erase = window->eraseNeeded;
         frame = window->frameNeeded;
         paint->rcPaint = window->updatePending ? window->update : RECT{};

@@ -9,13 +9,6 @@ using namespace krd::gdi;
 
 namespace {
 
-std::shared_ptr<DeviceContextObject> DCOrError(HDC handle) {
-    std::shared_ptr<DeviceContextObject> dc = FindDC(handle);
-    if (!dc)
-        SetLastError(ERROR_INVALID_HANDLE);
-    return dc;
-}
-
 void FillArea(cairo_t* cr, int left, int top, int right, int bottom, COLORREF color) {
     SetSourceColor(cr, color);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -40,7 +33,7 @@ void StrokeLine(cairo_t* cr, const PenObject& pen, int x0, int y0, int x1, int y
 } // namespace
 
 int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     auto brush = FindAs<BrushObject>(brushHandle, ObjectKind::Brush);
     if (!dc || !rect || !brush) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -57,7 +50,7 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
 }
 
 BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     if (!dc)
         return FALSE;
     cairo_t* cr = BeginDrawing(*dc);
@@ -81,7 +74,7 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
 }
 
 BOOL MoveToEx(HDC handle, int x, int y, LPPOINT previous) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     if (!dc)
         return FALSE;
     if (previous)
@@ -91,7 +84,7 @@ BOOL MoveToEx(HDC handle, int x, int y, LPPOINT previous) {
 }
 
 BOOL LineTo(HDC handle, int x, int y) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     if (!dc)
         return FALSE;
     auto pen = std::static_pointer_cast<PenObject>(dc->state.penObject);
@@ -117,7 +110,7 @@ BOOL LineTo(HDC handle, int x, int y) {
 }
 
 COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     if (!dc)
         return CLR_INVALID;
     cairo_t* cr = BeginDrawing(*dc);
@@ -132,7 +125,7 @@ COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
 }
 
 COLORREF GetPixel(HDC handle, int x, int y) {
-    std::shared_ptr<DeviceContextObject> dc = DCOrError(handle);
+    std::shared_ptr<DeviceContextObject> dc = FindDCOrError(handle);
     if (!dc)
         return CLR_INVALID;
     cairo_t* cr = BeginDrawing(*dc);

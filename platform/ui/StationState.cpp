@@ -1,6 +1,7 @@
 // StationState.cpp: this process's part of the window station: windows, classes, thread queues.
 #include "platform/ui/StationState.h"
 
+#include <krd/platform/base/LastError.h>
 #include <krd/platform/system/ThreadIds.h>
 
 #include <cerrno>
@@ -107,6 +108,13 @@ Window* FindLocked(HWND hwnd) {
     auto& windows = TheStation().windows;
     const auto found = windows.find(hwnd);
     return found == windows.end() ? nullptr : found->second.get();
+}
+
+Window* FindLockedOrError(HWND hwnd) {
+    Window* window = FindLocked(hwnd);
+    if (window == nullptr)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return window;
 }
 
 std::shared_ptr<Window> FindWindowObject(HWND hwnd) {

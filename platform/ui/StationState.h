@@ -148,6 +148,8 @@ HWND DesktopHandle();
 
 /// The window when it is a live window of this process (station lock held).
 Window* FindLocked(HWND hwnd);
+/// The same, setting ERROR_INVALID_WINDOW_HANDLE when there is none.
+Window* FindLockedOrError(HWND hwnd);
 /// The window if it exists, without the lock (a shared reference keeps it alive).
 std::shared_ptr<Window> FindWindowObject(HWND hwnd);
 

@@ -53,11 +53,9 @@ bool ResolveRelatives(const CreateRequest& request, HWND& parent, HWND& owner) {
     }
     if (given == nullptr || IsDesktop(given))
         return true;
-    const Window* ownerWindow = FindLocked(given);
-    if (ownerWindow == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    const Window* ownerWindow = FindLockedOrError(given);
+    if (ownerWindow == nullptr)
         return false;
-    }
     // The owner of a top-level window is always a top-level window.
     while (ownerWindow->parent != nullptr)
         ownerWindow = FindLocked(ownerWindow->parent);
@@ -262,11 +260,9 @@ BOOL DestroyWindow(HWND hWnd) {
     {
         Station& station = TheStation();
         std::lock_guard lock(station.lock);
-        const Window* window = FindLocked(hWnd);
-        if (window == nullptr) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        const Window* window = FindLockedOrError(hWnd);
+        if (window == nullptr)
             return FALSE;
-        }
         if (window->queue->threadId != GetCurrentThreadId()) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
@@ -325,11 +321,9 @@ HWND GetDesktopWindow() {
 HWND GetParent(HWND hWnd) {
     Station& station = TheStation();
     std::lock_guard lock(station.lock);
-    const Window* window = FindLocked(hWnd);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    const Window* window = FindLockedOrError(hWnd);
+    if (window == nullptr)
         return nullptr;
-    }
     if ((window->style & WS_CHILD) != 0)
         return window->parent != nullptr ? window->parent : DesktopHandle();
     return (window->style & WS_POPUP) != 0 ? window->owner : nullptr;
@@ -360,11 +354,9 @@ BOOL IsChild(HWND parent, HWND hWnd) {
 HWND GetWindow(HWND hWnd, UINT relation) {
     Station& station = TheStation();
     std::lock_guard lock(station.lock);
-    const Window* window = FindLocked(hWnd);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    const Window* window = FindLockedOrError(hWnd);
+    if (window == nullptr)
         return nullptr;
-    }
     if (relation == GW_CHILD)
         return window->children.empty() ? nullptr : window->children.front();
     if (relation == GW_OWNER)
@@ -445,22 +437,18 @@ DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD processId) {
 int GetDlgCtrlID(HWND hWnd) {
     Station& station = TheStation();
     std::lock_guard lock(station.lock);
-    const Window* window = FindLocked(hWnd);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    const Window* window = FindLockedOrError(hWnd);
+    if (window == nullptr)
         return 0;
-    }
     return window->parent != nullptr ? static_cast<int>(window->id) : 0;
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
     Station& station = TheStation();
     std::lock_guard lock(station.lock);
-    const Window* window = FindLocked(dialog);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    const Window* window = FindLockedOrError(dialog);
+    if (window == nullptr)
         return nullptr;
-    }
     for (HWND child : window->children)
         if (static_cast<int>(FindLocked(child)->id) == id)
             return child;

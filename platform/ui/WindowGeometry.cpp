@@ -135,11 +135,9 @@ BOOL GetWindowRect(HWND hWnd, LPRECT rect) {
     }
     Station& station = TheStation();
     std::lock_guard lock(station.lock);
-    const Window* window = FindLocked(hWnd);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    const Window* window = FindLockedOrError(hWnd);
+    if (window == nullptr)
         return FALSE;
-    }
     *rect = ScreenRectLocked(*window);
     return TRUE;
 }
@@ -155,11 +153,9 @@ BOOL GetClientRect(HWND hWnd, LPRECT rect) {
     }
     Station& station = TheStation();
     std::lock_guard lock(station.lock);
-    const Window* window = FindLocked(hWnd);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    const Window* window = FindLockedOrError(hWnd);
+    if (window == nullptr)
         return FALSE;
-    }
     const RECT client = ClientAreaLocked(*window);
     *rect = RECT{0, 0, client.right - client.left, client.bottom - client.top};
     return TRUE;
@@ -175,11 +171,9 @@ bool ClientOrigin(HWND hwnd, POINT& origin) {
     }
     Station& station = TheStation();
     std::lock_guard lock(station.lock);
-    const Window* window = FindLocked(hwnd);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    const Window* window = FindLockedOrError(hwnd);
+    if (window == nullptr)
         return false;
-    }
     const RECT screen = ScreenRectLocked(*window);
     const RECT client = ClientAreaLocked(*window);
     origin = POINT{screen.left + client.left, screen.top + client.top};
@@ -244,11 +238,9 @@ BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     {
         Station& station = TheStation();
         std::lock_guard lock(station.lock);
-        Window* window = FindLocked(hWnd);
-        if (window == nullptr) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        Window* window = FindLockedOrError(hWnd);
+        if (window == nullptr)
             return FALSE;
-        }
         ApplyPosition(*window, pos);
     }
     SendMessageA(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
@@ -303,11 +295,9 @@ BOOL ShowWindow(HWND hWnd, int command) {
     {
         Station& station = TheStation();
         std::lock_guard lock(station.lock);
-        const Window* window = FindLocked(hWnd);
-        if (window == nullptr) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        const Window* window = FindLockedOrError(hWnd);
+        if (window == nullptr)
             return FALSE;
-        }
         wasVisible = (window->style & WS_VISIBLE) != 0;
         placed = (window->style & (WS_MAXIMIZE | WS_MINIMIZE)) != 0;
         activatable =

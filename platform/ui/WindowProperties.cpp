@@ -191,11 +191,9 @@ int GetClassNameA(HWND hWnd, LPSTR className, int maxCount) {
     }
     Station& station = TheStation();
     std::lock_guard lock(station.lock);
-    const Window* window = FindLocked(hWnd);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    const Window* window = FindLockedOrError(hWnd);
+    if (window == nullptr)
         return 0;
-    }
     return CopyTruncated(window->windowClass->name, className, maxCount);
 }
 
@@ -243,11 +241,9 @@ BOOL EnableWindow(HWND hWnd, BOOL enable) {
     {
         Station& station = TheStation();
         std::lock_guard lock(station.lock);
-        Window* window = FindLocked(hWnd);
-        if (window == nullptr) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        Window* window = FindLockedOrError(hWnd);
+        if (window == nullptr)
             return FALSE;
-        }
         wasDisabled = (window->style & WS_DISABLED) != 0;
         if (wasDisabled == !enable)
             return wasDisabled;
