@@ -30,6 +30,15 @@ BlockTable& Table() {
     return *table;
 }
 
+/// The block of the handle (table lock held); end() with ERROR_INVALID_HANDLE set when the
+/// handle is no block of the table.
+std::unordered_map<HGLOBAL, Block>::iterator FindBlock(BlockTable& table, HGLOBAL handle) {
+    const auto it = table.blocks.find(handle);
+    if (it == table.blocks.end())
+        SetLastError(ERROR_INVALID_HANDLE);
+    return it;
+}
+
 void* AllocateBytes(SIZE_T size, bool zero) {
     void* data = zero ? std::calloc(size ? size : 1, 1) : std::malloc(size ? size : 1);
     return data;
@@ -62,11 +71,9 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T size) {
 HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T size, UINT flags) {
     BlockTable& table = Table();
     std::lock_guard lock(table.mutex);
-    auto it = table.blocks.find(handle);
-    if (it == table.blocks.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const auto it = FindBlock(table, handle);
+    if (it == table.blocks.end())
         return nullptr;
-    }
     Block block = it->second;
     if (!block.moveable && (flags & GMEM_MOVEABLE) == 0 && size > block.size) {
         // A fixed block may only move when the caller allows it.
@@ -96,11 +103,9 @@ HGLOBAL GlobalFree(HGLOBAL handle) {
         return nullptr;
     BlockTable& table = Table();
     std::lock_guard lock(table.mutex);
-    auto it = table.blocks.find(handle);
-    if (it == table.blocks.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const auto it = FindBlock(table, handle);
+    if (it == table.blocks.end())
         return handle;
-    }
     std::free(it->second.data);
     if (it->second.moveable)
         std::free(handle);
@@ -111,11 +116,9 @@ HGLOBAL GlobalFree(HGLOBAL handle) {
 LPVOID GlobalLock(HGLOBAL handle) {
     BlockTable& table = Table();
     std::lock_guard lock(table.mutex);
-    auto it = table.blocks.find(handle);
-    if (it == table.blocks.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const auto it = FindBlock(table, handle);
+    if (it == table.blocks.end())
         return nullptr;
-    }
     if (it->second.moveable)
         ++it->second.locks;
     return it->second.data;
@@ -124,11 +127,9 @@ LPVOID GlobalLock(HGLOBAL handle) {
 BOOL GlobalUnlock(HGLOBAL handle) {
     BlockTable& table = Table();
     std::lock_guard lock(table.mutex);
-    auto it = table.blocks.find(handle);
-    if (it == table.blocks.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const auto it = FindBlock(table, handle);
+    if (it == table.blocks.end())
         return FALSE;
-    }
     if (it->second.locks > 0)
         --it->second.locks;
     SetLastError(NO_ERROR);
@@ -138,10 +139,8 @@ BOOL GlobalUnlock(HGLOBAL handle) {
 SIZE_T GlobalSize(HGLOBAL handle) {
     BlockTable& table = Table();
     std::lock_guard lock(table.mutex);
-    auto it = table.blocks.find(handle);
-    if (it == table.blocks.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const auto it = FindBlock(table, handle);
+    if (it == table.blocks.end())
         return 0;
-    }
     return it->second.size;
 }
