@@ -34,6 +34,10 @@ enum RegistryStore::Query : int {
     SelectSubkeyAt,
     SelectValueAt,
     SelectSubkeyValues,
+    BeginRead,
+    BeginWrite,
+    Commit,
+    Rollback,
     QueryCount
 };
 
@@ -92,6 +96,10 @@ constexpr const char* kQueries[] = {
     "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2",
     ("SELECT keys.name, vals.type, vals.data FROM keys JOIN vals ON vals.key = keys.id"
      " WHERE keys.parent = ?1 AND vals.folded = ?2"),
+    "BEGIN",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
 };
 
 constexpr const char* kSchema =
@@ -307,6 +315,13 @@ sqlite3_stmt* RegistryStore::Statement(Query query) {
     return statement;
 }
 
+// Transaction control runs as prepared statements too: every registry call begins and ends a
+// transaction, and parsing those few words anew each time cost as much as the call's own query.
+StoreStatus RegistryStore::Run(Query query) {
+    StatementUse use(Statement(query));
+    return StatusOf(use.Step());
+}
+
 StoreStatus RegistryStore::Exec(const char* sql) {
     return StatusOf(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr));
 }
@@ -314,13 +329,13 @@ StoreStatus RegistryStore::Exec(const char* sql) {
 template <class Body> StoreStatus RegistryStore::RunWrite(Body body) {
     const auto deadline = std::chrono::steady_clock::now() + kBusyLimit;
     for (int attempt = 0;; ++attempt) {
-        StoreStatus status = Exec("BEGIN IMMEDIATE");
+        StoreStatus status = Run(BeginWrite);
         if (status == StoreStatus::Ok) {
             status = body();
             if (status == StoreStatus::Ok)
-                status = Exec("COMMIT");
+                status = Run(Commit);
             if (status != StoreStatus::Ok && sqlite3_get_autocommit(m_db) == 0)
-                Exec("ROLLBACK");
+                Run(Rollback);
         }
         if (status != StoreStatus::Busy || std::chrono::steady_clock::now() >= deadline)
             return status;
@@ -331,11 +346,11 @@ template <class Body> StoreStatus RegistryStore::RunWrite(Body body) {
 template <class Body> StoreStatus RegistryStore::RunRead(Body body) {
     const auto deadline = std::chrono::steady_clock::now() + kBusyLimit;
     for (int attempt = 0;; ++attempt) {
-        StoreStatus status = Exec("BEGIN");
+        StoreStatus status = Run(BeginRead);
         if (status == StoreStatus::Ok) {
             status = body();
             if (sqlite3_get_autocommit(m_db) == 0)
-                Exec(status == StoreStatus::Ok ? "COMMIT" : "ROLLBACK");
+                Run(status == StoreStatus::Ok ? Commit : Rollback);
         }
         if (status != StoreStatus::Busy || std::chrono::steady_clock::now() >= deadline)
             return status;

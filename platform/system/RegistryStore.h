@@ -124,6 +124,8 @@ private:
     void CloseDatabase();
     sqlite3_stmt* Statement(Query query);
     StoreStatus Exec(const char* sql);
+    /// Runs a prepared statement that gives no rows (the transaction control).
+    StoreStatus Run(Query query);
     /// The user_version of the open database; -1 when it cannot be read.
     int SchemaVersion();
 
