@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+using krd::registry::ErrorOf;
 using krd::registry::KeyId;
 using krd::registry::KeyPath;
 using krd::registry::OpenKey;
@@ -17,31 +18,6 @@ using krd::registry::StoredValue;
 using krd::registry::StoreStatus;
 
 namespace {
-
-/// The error code of a store result. A store that cannot be opened gives ERROR_CANTOPEN; a
-/// failure of the database gives the code that fits the kind of call (ERROR_CANTOPEN,
-/// ERROR_CANTREAD or ERROR_CANTWRITE).
-LSTATUS ErrorOf(StoreStatus status, LSTATUS storeFailure) {
-    switch (status) {
-    case StoreStatus::Ok:
-        return ERROR_SUCCESS;
-    case StoreStatus::NotFound:
-        return ERROR_FILE_NOT_FOUND;
-    case StoreStatus::KeyDeleted:
-        return ERROR_KEY_DELETED;
-    case StoreStatus::HasSubkeys:
-    case StoreStatus::IsRoot:
-        return ERROR_ACCESS_DENIED;
-    case StoreStatus::NoMoreItems:
-        return ERROR_NO_MORE_ITEMS;
-    case StoreStatus::Unavailable:
-        return ERROR_CANTOPEN;
-    case StoreStatus::Busy:
-    case StoreStatus::Failed:
-        break;
-    }
-    return storeFailure;
-}
 
 /// Splits "a\b\c" into its levels. A single trailing "\" is ignored; a leading "\" or an empty
 /// level in between is a bad path.

@@ -19,6 +19,11 @@ struct OpenKey {
 /// the handle is not open. Safe to call from any thread.
 std::optional<OpenKey> LookUpHandle(HKEY handle);
 
+/// The error code of a store result. A store that cannot be opened gives ERROR_CANTOPEN; a
+/// failure of the database gives the code that fits the kind of call (storeFailure:
+/// ERROR_CANTOPEN, ERROR_CANTREAD or ERROR_CANTWRITE).
+LSTATUS ErrorOf(StoreStatus status, LSTATUS storeFailure);
+
 /// The key behind an open handle that holds the right: ERROR_SUCCESS, ERROR_INVALID_HANDLE or
 /// ERROR_ACCESS_DENIED.
 LSTATUS LookUpHandleWithRight(HKEY handle, REGSAM right, KeyId& key);

@@ -464,7 +464,8 @@ StoreStatus RegistryStore::RemoveKeyRows(KeyId key) {
     return rc == SQLITE_DONE ? StoreStatus::Ok : FailureOf(rc);
 }
 
-StoreStatus RegistryStore::DeleteKey(KeyId base, const KeyPath& path) {
+template <class Body>
+StoreStatus RegistryStore::WriteToDeletableKey(KeyId base, const KeyPath& path, Body body) {
     std::lock_guard lock(m_mutex);
     if (const StoreStatus status = EnsureOpen(); status != StoreStatus::Ok)
         return status;
@@ -474,27 +475,25 @@ StoreStatus RegistryStore::DeleteKey(KeyId base, const KeyPath& path) {
             return target.status;
         if (target.value == kLocalMachineRoot || target.value == kCurrentUserRoot)
             return StoreStatus::IsRoot;
+        return body(target.value);
+    });
+}
+
+StoreStatus RegistryStore::DeleteKey(KeyId base, const KeyPath& path) {
+    return WriteToDeletableKey(base, path, [&](KeyId target) -> StoreStatus {
         StatementUse children(Statement(SelectAnyChild));
-        const int rc = children.Int(1, target.value).Step();
+        const int rc = children.Int(1, target).Step();
         if (rc == SQLITE_ROW)
             return StoreStatus::HasSubkeys;
         if (rc != SQLITE_DONE)
             return FailureOf(rc);
-        return RemoveKeyRows(target.value);
+        return RemoveKeyRows(target);
     });
 }
 
 StoreStatus RegistryStore::DeleteTree(KeyId base, const KeyPath& path) {
-    std::lock_guard lock(m_mutex);
-    if (const StoreStatus status = EnsureOpen(); status != StoreStatus::Ok)
-        return status;
-    return RunWrite([&]() -> StoreStatus {
-        const StoreResult<KeyId> target = WalkPath(base, path);
-        if (!target.Ok())
-            return target.status;
-        if (target.value == kLocalMachineRoot || target.value == kCurrentUserRoot)
-            return StoreStatus::IsRoot;
-        std::vector<KeyId> pending{target.value};
+    return WriteToDeletableKey(base, path, [&](KeyId target) -> StoreStatus {
+        std::vector<KeyId> pending{target};
         while (!pending.empty()) {
             const KeyId key = pending.back();
             pending.pop_back();

@@ -114,6 +114,10 @@ private:
 
     template <class Body> StoreStatus RunWrite(Body body);
     template <class Body> StoreStatus RunRead(Body body);
+    /// One write transaction on the key at the path, which must exist and be no root; the body
+    /// gets its id.
+    template <class Body>
+    StoreStatus WriteToDeletableKey(KeyId base, const KeyPath& path, Body body);
     /// One read transaction that runs the body only when the key exists.
     template <class Body> StoreStatus ReadExistingKey(KeyId key, Body body);
     template <class Row>

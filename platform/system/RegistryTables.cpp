@@ -17,12 +17,8 @@ LSTATUS ReadSubkeyDwords(HKEY key, const char* valueName,
         return opened;
     const auto result =
         RegistryStore::Instance().SubkeyValues(id, valueName != nullptr ? valueName : "");
-    if (result.status == StoreStatus::KeyDeleted)
-        return ERROR_KEY_DELETED;
-    if (result.status == StoreStatus::Unavailable)
-        return ERROR_CANTOPEN;
     if (!result.Ok())
-        return ERROR_CANTREAD;
+        return ErrorOf(result.status, ERROR_CANTREAD);
     for (const SubkeyValue& value : result.value) {
         DWORD number = 0;
         if (value.type != REG_DWORD || value.data.size() != sizeof number)
