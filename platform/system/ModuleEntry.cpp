@@ -19,6 +19,7 @@ std::atomic<bool> gAttached{false};
 struct ProcessNotification {
     ProcessNotification() {
         DllMain(krd::LibraryModule(), DLL_PROCESS_ATTACH, nullptr);
+        krd::registry::RegistryStore::Instance().EndStartPhase();
         gAttached = true;
     }
     ~ProcessNotification() {

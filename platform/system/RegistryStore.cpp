@@ -1,16 +1,16 @@
 // RegistryStore.cpp: the registry store: keys and values in the prefix's SQLite database.
 #include "platform/system/RegistryStore.h"
 
+#include "platform/system/ForkGeneration.h"
 #include "platform/system/NameFolding.h"
 #include "platform/system/Prefix.h"
 
 #include <sqlite3.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
-#include <pthread.h>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <thread>
@@ -174,20 +174,6 @@ void WaitBeforeRetry(int attempt) {
     std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % (ceiling * 100)));
 }
 
-// Counts the forks of the process, so the store notices that it runs in a child without asking
-// the kernel for the process id on every call.
-std::atomic<unsigned> gForkGeneration{0};
-
-void CountFork() {
-    gForkGeneration.fetch_add(1, std::memory_order_relaxed);
-}
-
-unsigned ForkGeneration() {
-    static const bool registered = ::pthread_atfork(nullptr, nullptr, &CountFork) == 0;
-    (void)registered;
-    return gForkGeneration.load(std::memory_order_relaxed);
-}
-
 // Creates the database file with mode 0600 before SQLite opens it, so the store is never
 // readable by others, not even for a moment. SQLite gives its WAL files the same mode.
 bool PrepareDatabaseFile(const std::string& path) {
@@ -209,6 +195,31 @@ void SkipInitialPageBlock() {
     (void)configured;
 }
 
+// A path as the snapshot names it: every level folded and preceded by "\", so that no path
+// and an empty level stay apart.
+std::string FoldedPath(const KeyPath& path) {
+    std::string folded;
+    for (std::string_view level : path) {
+        folded += '\\';
+        AppendFoldedName(folded, level);
+    }
+    return folded;
+}
+
+// The levels of a path in the form FoldedPath gives; they point into folded.
+KeyPath LevelsOf(std::string_view folded) {
+    KeyPath levels;
+    if (folded.empty())
+        return levels;
+    for (std::size_t start = 1;;) {
+        const std::size_t end = folded.find('\\', start);
+        levels.push_back(folded.substr(start, end - start));
+        if (end == std::string_view::npos)
+            return levels;
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 RegistryStore& RegistryStore::Instance() {
@@ -216,6 +227,8 @@ RegistryStore& RegistryStore::Instance() {
     static RegistryStore* store = new RegistryStore;
     return *store;
 }
+
+RegistryStore::RegistryStore() : m_snapshotFile(DatabasePath()), m_startReads(m_snapshotFile) {}
 
 RegistryStore::~RegistryStore() {
     CloseDatabase();
@@ -284,7 +297,11 @@ StoreStatus RegistryStore::OpenDatabase() {
             break;
     }
     if (status == StoreStatus::Ok && SchemaVersion() != kSchemaVersion)
-        status = RunWrite([this] { return Exec(kSchema); });
+        status = RunWrite([this] {
+            // A new store numbers its keys anew: a snapshot of an earlier one must go.
+            m_snapshotFile.Remove();
+            return Exec(kSchema);
+        });
     if (status != StoreStatus::Ok) {
         // Not a database, or a locked-up one: leave the file as it is and report the store as
         // missing, so reads yield their defaults and writes change nothing.
@@ -328,8 +345,11 @@ StoreStatus RegistryStore::Exec(const char* sql) {
 
 template <class Body> StoreStatus RegistryStore::RunWrite(Body body) {
     const auto deadline = std::chrono::steady_clock::now() + kBusyLimit;
+    if (!GuardSnapshotForWrite(deadline))
+        return StoreStatus::Busy;
+    StoreStatus status;
     for (int attempt = 0;; ++attempt) {
-        StoreStatus status = Run(BeginWrite);
+        status = Run(BeginWrite);
         if (status == StoreStatus::Ok) {
             status = body();
             if (status == StoreStatus::Ok)
@@ -338,8 +358,41 @@ template <class Body> StoreStatus RegistryStore::RunWrite(Body body) {
                 Run(Rollback);
         }
         if (status != StoreStatus::Busy || std::chrono::steady_clock::now() >= deadline)
-            return status;
+            break;
         WaitBeforeRetry(attempt);
+    }
+    m_watched = nullptr;
+    m_snapshotFile.Unlock();
+    return status;
+}
+
+bool RegistryStore::GuardSnapshotForWrite(std::chrono::steady_clock::time_point deadline) {
+    m_startReads.DropSnapshot();
+    if (m_snapshotFile.Lock(deadline)) {
+        m_watched = m_snapshotFile.Watched();
+        return true;
+    }
+    if (m_snapshotFile.LockUsable())
+        return false;
+    // Without a lock file nobody can write a snapshot; one that is there goes before the change.
+    m_snapshotFile.Remove();
+    m_watched = nullptr;
+    return true;
+}
+
+void RegistryStore::NoteChange(KeyId key) {
+    // Removed before the change commits: a start that reads the store meanwhile still sees the
+    // old state, which is what the snapshot held.
+    if (m_watched != nullptr && m_watched->Watches(key)) {
+        m_snapshotFile.Remove();
+        m_watched = nullptr;
+    }
+}
+
+void RegistryStore::NoteNewChild(KeyId parent) {
+    if (m_watched != nullptr && m_watched->WatchesChildrenOf(parent)) {
+        m_snapshotFile.Remove();
+        m_watched = nullptr;
     }
 }
 
@@ -396,8 +449,103 @@ StoreStatus RegistryStore::Touch(KeyId key) {
     return sqlite3_changes(m_db) == 1 ? StoreStatus::Ok : StoreStatus::KeyDeleted;
 }
 
+// Answers a read of the program's start from the snapshot when it holds the answer, and
+// otherwise from the store; either way the read is noted for the snapshot of the next start.
+template <class T, class Find, class Load>
+StoreResult<T> RegistryStore::AnswerAtStart(StartRead read, Find find, Load load) {
+    if (const RegistrySnapshot* snapshot = m_startReads.Snapshot()) {
+        if (std::optional<T> answer = find(*snapshot, read)) {
+            m_startReads.Note(std::move(read), true, true);
+            return {StoreStatus::Ok, std::move(*answer)};
+        }
+    }
+    StoreResult<T> result = load();
+    m_startReads.Note(std::move(read), false, result.Ok());
+    return result;
+}
+
+void RegistryStore::EndStartPhase() {
+    std::lock_guard lock(m_mutex);
+    if (!m_startReads.Active())
+        return;
+    const std::vector<StartRead> reads = m_startReads.End();
+    if (!reads.empty())
+        RenewSnapshot(reads);
+}
+
+// Reads every answer again in one transaction while holding the snapshot's lock, so that no
+// writer can change a key between the read and the file (see RegistrySnapshotFile.h). A start
+// never waits for the lock: when another program holds it, the next start renews instead.
+void RegistryStore::RenewSnapshot(const std::vector<StartRead>& reads) {
+    // Opened before the lock is taken: a new store writes its schema under the same lock.
+    if (EnsureOpen() != StoreStatus::Ok || !m_snapshotFile.TryLock())
+        return;
+    RegistrySnapshot snapshot;
+    const StoreStatus status = RunRead([&]() -> StoreStatus {
+        snapshot = RegistrySnapshot();
+        for (const StartRead& read : reads)
+            if (const StoreStatus added = AddAnswer(snapshot, read); added != StoreStatus::Ok)
+                return added;
+        return StoreStatus::Ok;
+    });
+    if (status == StoreStatus::Ok && !snapshot.Empty())
+        m_snapshotFile.Write(snapshot);
+    m_snapshotFile.Unlock();
+}
+
+StoreStatus RegistryStore::AddAnswer(RegistrySnapshot& snapshot, const StartRead& read) {
+    if (read.kind == StartRead::Kind::Key) {
+        const StoreResult<KeyId> key = WalkPath(read.key, LevelsOf(read.folded));
+        if (key.Ok())
+            snapshot.AddKey(read.key, read.folded, key.value);
+        return key.Ok() || key.status == StoreStatus::NotFound ||
+                       key.status == StoreStatus::KeyDeleted
+                   ? StoreStatus::Ok
+                   : key.status;
+    }
+    if (const StoreStatus exists = KeyExists(read.key); exists != StoreStatus::Ok)
+        return exists == StoreStatus::KeyDeleted ? StoreStatus::Ok : exists;
+    if (read.kind == StartRead::Kind::Value) {
+        StoreResult<StoredValue> row;
+        const StoreStatus status = SelectValueRow(read.key, read.folded, row);
+        if (status == StoreStatus::Ok && row.Ok())
+            snapshot.AddValue(read.key, read.folded, std::move(row.value));
+        return status;
+    }
+    std::vector<SubkeyValue> rows;
+    std::vector<KeyId> children;
+    StoreStatus status = SelectSubkeyValueRows(read.key, read.folded, rows);
+    if (status == StoreStatus::Ok)
+        status = SelectChildIds(read.key, children);
+    if (status == StoreStatus::Ok)
+        snapshot.AddSubkeyValues(read.key, read.folded, std::move(rows), std::move(children));
+    return status;
+}
+
+StoreStatus RegistryStore::SelectChildIds(KeyId key, std::vector<KeyId>& children) {
+    StatementUse use(Statement(SelectChildren));
+    use.Int(1, key);
+    int rc;
+    while ((rc = use.Step()) == SQLITE_ROW)
+        children.push_back(use.Int(0));
+    return rc == SQLITE_DONE ? StoreStatus::Ok : FailureOf(rc);
+}
+
 StoreResult<CreatedKey> RegistryStore::CreateKey(KeyId base, const KeyPath& path) {
     std::lock_guard lock(m_mutex);
+    if (!m_startReads.Active())
+        return CreateKeyInStore(base, path);
+    return AnswerAtStart<CreatedKey>(
+        {StartRead::Kind::Key, base, FoldedPath(path)},
+        [](const RegistrySnapshot& snapshot, const StartRead& read) -> std::optional<CreatedKey> {
+            if (const auto id = snapshot.FindKey(read.key, read.folded))
+                return CreatedKey{*id, false};
+            return std::nullopt;
+        },
+        [&] { return CreateKeyInStore(base, path); });
+}
+
+StoreResult<CreatedKey> RegistryStore::CreateKeyInStore(KeyId base, const KeyPath& path) {
     if (const StoreStatus status = EnsureOpen(); status != StoreStatus::Ok)
         return {status, {}};
     // Most creations find the key there already (every program start opens its keys this way):
@@ -431,6 +579,7 @@ StoreResult<CreatedKey> RegistryStore::CreateKey(KeyId base, const KeyPath& path
                 insert.Int(1, current).Blob(2, level).Blob(3, folded).Int(4, FileTimeNow()).Step();
             if (rc != SQLITE_DONE)
                 return FailureOf(rc);
+            NoteNewChild(current);
             current = sqlite3_last_insert_rowid(m_db);
             result.created = true;
         }
@@ -442,6 +591,17 @@ StoreResult<CreatedKey> RegistryStore::CreateKey(KeyId base, const KeyPath& path
 
 StoreResult<KeyId> RegistryStore::OpenKey(KeyId base, const KeyPath& path) {
     std::lock_guard lock(m_mutex);
+    if (!m_startReads.Active())
+        return OpenKeyInStore(base, path);
+    return AnswerAtStart<KeyId>(
+        {StartRead::Kind::Key, base, FoldedPath(path)},
+        [](const RegistrySnapshot& snapshot, const StartRead& read) {
+            return snapshot.FindKey(read.key, read.folded);
+        },
+        [&] { return OpenKeyInStore(base, path); });
+}
+
+StoreResult<KeyId> RegistryStore::OpenKeyInStore(KeyId base, const KeyPath& path) {
     if (const StoreStatus status = EnsureOpen(); status != StoreStatus::Ok)
         return {status, 0};
     StoreResult<KeyId> result;
@@ -487,6 +647,7 @@ StoreStatus RegistryStore::DeleteKey(KeyId base, const KeyPath& path) {
             return StoreStatus::HasSubkeys;
         if (rc != SQLITE_DONE)
             return FailureOf(rc);
+        NoteChange(target);
         return RemoveKeyRows(target);
     });
 }
@@ -497,15 +658,9 @@ StoreStatus RegistryStore::DeleteTree(KeyId base, const KeyPath& path) {
         while (!pending.empty()) {
             const KeyId key = pending.back();
             pending.pop_back();
-            {
-                StatementUse children(Statement(SelectChildren));
-                children.Int(1, key);
-                int rc;
-                while ((rc = children.Step()) == SQLITE_ROW)
-                    pending.push_back(children.Int(0));
-                if (rc != SQLITE_DONE)
-                    return FailureOf(rc);
-            }
+            if (const StoreStatus listed = SelectChildIds(key, pending); listed != StoreStatus::Ok)
+                return listed;
+            NoteChange(key);
             if (const StoreStatus status = RemoveKeyRows(key); status != StoreStatus::Ok)
                 return status;
         }
@@ -515,25 +670,52 @@ StoreStatus RegistryStore::DeleteTree(KeyId base, const KeyPath& path) {
 
 StoreResult<StoredValue> RegistryStore::QueryValue(KeyId key, std::string_view name) {
     std::lock_guard lock(m_mutex);
-    if (const StoreStatus status = EnsureOpen(); status != StoreStatus::Ok)
-        return {status, {}};
     m_foldBuffer.clear();
     AppendFoldedName(m_foldBuffer, name);
+    if (!m_startReads.Active())
+        return QueryValueInStore(key);
+    return AnswerAtStart<StoredValue>(
+        {StartRead::Kind::Value, key, m_foldBuffer},
+        [](const RegistrySnapshot& snapshot, const StartRead& read) -> std::optional<StoredValue> {
+            if (const StoredValue* value = snapshot.FindValue(read.key, read.folded))
+                return *value;
+            return std::nullopt;
+        },
+        [&] { return QueryValueInStore(key); });
+}
+
+StoreStatus RegistryStore::SelectValueRow(KeyId key, std::string_view folded,
+                                          StoreResult<StoredValue>& row) {
+    StatementUse use(Statement(SelectValue));
+    const int rc = use.Int(1, key).Blob(2, folded).Step();
+    if (rc == SQLITE_ROW)
+        row = {StoreStatus::Ok,
+               {use.Bytes(0), static_cast<std::uint32_t>(use.Int(1)), use.Bytes(2)}};
+    else if (rc == SQLITE_DONE)
+        row.status = StoreStatus::NotFound;
+    else
+        return FailureOf(rc);
+    return StoreStatus::Ok;
+}
+
+// The value whose folded name is in m_foldBuffer.
+StoreResult<StoredValue> RegistryStore::QueryValueInStore(KeyId key) {
+    if (const StoreStatus status = EnsureOpen(); status != StoreStatus::Ok)
+        return {status, {}};
     const auto deadline = std::chrono::steady_clock::now() + kBusyLimit;
     for (int attempt = 0;; ++attempt) {
-        StatementUse use(Statement(SelectValue));
-        const int rc = use.Int(1, key).Blob(2, m_foldBuffer).Step();
-        if (rc == SQLITE_ROW)
-            return {StoreStatus::Ok,
-                    {use.Bytes(0), static_cast<std::uint32_t>(use.Int(1)), use.Bytes(2)}};
+        StoreResult<StoredValue> row;
+        const StoreStatus status = SelectValueRow(key, m_foldBuffer, row);
+        if (status == StoreStatus::Ok && row.Ok())
+            return row;
         // A value is only ever read whole from one statement; whether a missing value means
         // a deleted key is asked afterwards (values go with their key in one transaction).
-        if (rc == SQLITE_DONE) {
+        if (status == StoreStatus::Ok) {
             const StoreStatus exists = KeyExists(key);
             return {exists == StoreStatus::Ok ? StoreStatus::NotFound : exists, {}};
         }
-        if (FailureOf(rc) != StoreStatus::Busy || std::chrono::steady_clock::now() >= deadline)
-            return {FailureOf(rc), {}};
+        if (status != StoreStatus::Busy || std::chrono::steady_clock::now() >= deadline)
+            return {status, {}};
         WaitBeforeRetry(attempt);
     }
 }
@@ -549,6 +731,7 @@ StoreStatus RegistryStore::SetValue(KeyId key, std::string_view name, std::uint3
         // Touching the key first tells at once whether it still exists.
         if (const StoreStatus touched = Touch(key); touched != StoreStatus::Ok)
             return touched;
+        NoteChange(key);
         StatementUse use(Statement(UpsertValue));
         const int rc =
             use.Int(1, key).Blob(2, name).Blob(3, m_foldBuffer).Int(4, type).Blob(5, data).Step();
@@ -571,12 +754,13 @@ StoreStatus RegistryStore::DeleteValue(KeyId key, std::string_view name) {
             return FailureOf(rc);
         if (sqlite3_changes(m_db) == 0)
             return StoreStatus::NotFound;
+        NoteChange(key);
         return Touch(key);
     });
 }
 
+// The caller holds the mutex.
 template <class Body> StoreStatus RegistryStore::ReadExistingKey(KeyId key, Body body) {
-    std::lock_guard lock(m_mutex);
     if (const StoreStatus status = EnsureOpen(); status != StoreStatus::Ok)
         return status;
     return RunRead([&]() -> StoreStatus {
@@ -590,6 +774,7 @@ template <class Body> StoreStatus RegistryStore::ReadExistingKey(KeyId key, Body
 template <class Row>
 StoreResult<Row> RegistryStore::ReadRowAt(KeyId key, std::uint32_t index, Query query,
                                           Row (*read)(const StatementUse&)) {
+    std::lock_guard lock(m_mutex);
     StoreResult<Row> result;
     const StoreStatus status = ReadExistingKey(key, [&]() -> StoreStatus {
         StatementUse use(Statement(query));
@@ -621,18 +806,37 @@ StoreResult<StoredValue> RegistryStore::EnumValue(KeyId key, std::uint32_t index
 
 StoreResult<std::vector<SubkeyValue>> RegistryStore::SubkeyValues(KeyId key,
                                                                   std::string_view valueName) {
-    const std::string folded = FoldedName(valueName);
+    std::string folded = FoldedName(valueName);
+    std::lock_guard lock(m_mutex);
+    if (!m_startReads.Active())
+        return SubkeyValuesInStore(key, folded);
+    return AnswerAtStart<std::vector<SubkeyValue>>(
+        {StartRead::Kind::SubkeyValues, key, folded},
+        [](const RegistrySnapshot& snapshot,
+           const StartRead& read) -> std::optional<std::vector<SubkeyValue>> {
+            if (const auto* rows = snapshot.FindSubkeyValues(read.key, read.folded))
+                return *rows;
+            return std::nullopt;
+        },
+        [&] { return SubkeyValuesInStore(key, folded); });
+}
+
+StoreStatus RegistryStore::SelectSubkeyValueRows(KeyId key, std::string_view folded,
+                                                 std::vector<SubkeyValue>& rows) {
+    rows.clear();
+    StatementUse use(Statement(SelectSubkeyValues));
+    use.Int(1, key).Blob(2, folded);
+    int rc;
+    while ((rc = use.Step()) == SQLITE_ROW)
+        rows.push_back({use.Bytes(0), static_cast<std::uint32_t>(use.Int(1)), use.Bytes(2)});
+    return rc == SQLITE_DONE ? StoreStatus::Ok : FailureOf(rc);
+}
+
+StoreResult<std::vector<SubkeyValue>>
+RegistryStore::SubkeyValuesInStore(KeyId key, const std::string& folded) {
     StoreResult<std::vector<SubkeyValue>> result;
-    result.status = ReadExistingKey(key, [&]() -> StoreStatus {
-        result.value.clear();
-        StatementUse use(Statement(SelectSubkeyValues));
-        use.Int(1, key).Blob(2, folded);
-        int rc;
-        while ((rc = use.Step()) == SQLITE_ROW)
-            result.value.push_back(
-                {use.Bytes(0), static_cast<std::uint32_t>(use.Int(1)), use.Bytes(2)});
-        return rc == SQLITE_DONE ? StoreStatus::Ok : FailureOf(rc);
-    });
+    result.status = ReadExistingKey(
+        key, [&]() -> StoreStatus { return SelectSubkeyValueRows(key, folded, result.value); });
     return result;
 }
 

@@ -1,6 +1,11 @@
 // RegistryStore.h: the registry store: keys and values in the prefix's SQLite database.
 #pragma once
 
+#include "platform/system/RegistrySnapshotFile.h"
+#include "platform/system/RegistryStartReads.h"
+#include "platform/system/RegistryTypes.h"
+
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -15,55 +20,6 @@ class StatementUse;
 }
 
 namespace krd::registry {
-
-using KeyId = std::int64_t;
-
-/// The fixed rows of the two roots.
-constexpr KeyId kLocalMachineRoot = 1;
-constexpr KeyId kCurrentUserRoot = 2;
-
-/// What a store operation came to; the Win32 surface turns it into an error code.
-enum class StoreStatus {
-    Ok,
-    NotFound,    ///< the key or value does not exist
-    KeyDeleted,  ///< the key the operation starts from was deleted meanwhile
-    HasSubkeys,  ///< a key with subkeys cannot be deleted
-    IsRoot,      ///< a root cannot be deleted
-    NoMoreItems, ///< enumeration index past the end
-    Unavailable, ///< the store cannot be opened
-    Busy,        ///< other programs held the store locked beyond the waiting time
-    Failed,      ///< the database reported an error
-};
-
-/// Keeps a status with a value, like the expected type of later standards.
-template <class T> struct StoreResult {
-    StoreStatus status = StoreStatus::Failed;
-    T value{};
-    bool Ok() const { return status == StoreStatus::Ok; }
-};
-
-struct CreatedKey {
-    KeyId id = 0;
-    bool created = false; ///< false: the key existed already
-};
-
-struct StoredValue {
-    std::string name;
-    std::uint32_t type = 0;
-    std::string data;
-};
-
-struct SubkeyEntry {
-    std::string name;
-    std::int64_t lastWritten = 0; ///< 100 ns units since 1601, as FILETIME counts
-};
-
-/// A subkey's value of a given name, read with all others in one go.
-struct SubkeyValue {
-    std::string subkey;
-    std::uint32_t type = 0;
-    std::string data;
-};
 
 /// The path levels below a key, already split at "\".
 using KeyPath = std::vector<std::string_view>;
@@ -100,6 +56,11 @@ public:
     /// one subkey per entry is read whole without a call per entry).
     StoreResult<std::vector<SubkeyValue>> SubkeyValues(KeyId key, std::string_view valueName);
 
+    /// Ends the program's start (the library's process attach is done): a start the snapshot
+    /// could not answer whole leaves a new one for the next, and no read is answered from it
+    /// any more. Until then reads that the snapshot answers do not open the store.
+    void EndStartPhase();
+
     /// Closes this process's connection; the next call opens it again. The last connection to
     /// close folds the write-ahead log into the database, so the next program to open the store
     /// need not read the log back first.
@@ -110,7 +71,7 @@ public:
 
 private:
     enum Query : int;
-    RegistryStore() = default;
+    RegistryStore();
 
     template <class Body> StoreStatus RunWrite(Body body);
     template <class Body> StoreStatus RunRead(Body body);
@@ -133,6 +94,27 @@ private:
     /// The user_version of the open database; -1 when it cannot be read.
     int SchemaVersion();
 
+    template <class T, class Find, class Load>
+    StoreResult<T> AnswerAtStart(StartRead read, Find find, Load load);
+    StoreResult<CreatedKey> CreateKeyInStore(KeyId base, const KeyPath& path);
+    StoreResult<KeyId> OpenKeyInStore(KeyId base, const KeyPath& path);
+    StoreResult<StoredValue> QueryValueInStore(KeyId key);
+    StoreResult<std::vector<SubkeyValue>> SubkeyValuesInStore(KeyId key, const std::string& folded);
+    StoreStatus SelectValueRow(KeyId key, std::string_view folded, StoreResult<StoredValue>& row);
+    StoreStatus SelectSubkeyValueRows(KeyId key, std::string_view folded,
+                                      std::vector<SubkeyValue>& rows);
+    StoreStatus SelectChildIds(KeyId key, std::vector<KeyId>& children);
+
+    void RenewSnapshot(const std::vector<StartRead>& reads);
+    StoreStatus AddAnswer(RegistrySnapshot& snapshot, const StartRead& read);
+    /// Takes the snapshot's lock for a write transaction; false when another program holds it
+    /// beyond the deadline.
+    bool GuardSnapshotForWrite(std::chrono::steady_clock::time_point deadline);
+    /// A change of the key's values, or its deletion, in the running write transaction.
+    void NoteChange(KeyId key);
+    /// A new direct subkey of the key in the running write transaction.
+    void NoteNewChild(KeyId parent);
+
     StoreResult<KeyId> FindChild(KeyId parent, std::string_view name);
     StoreResult<KeyId> WalkPath(KeyId base, const KeyPath& path);
     StoreStatus KeyExists(KeyId key);
@@ -144,6 +126,11 @@ private:
     unsigned m_openedIn = 0; ///< fork generation of the process that opened the database
     std::vector<sqlite3_stmt*> m_statements;
     std::string m_foldBuffer;
+    RegistrySnapshotFile m_snapshotFile;
+    RegistryStartReads m_startReads;
+    /// The snapshot the running write transaction checks its changes against; null when there
+    /// is none (or it was removed).
+    const RegistrySnapshot* m_watched = nullptr;
 };
 
 } // namespace krd::registry

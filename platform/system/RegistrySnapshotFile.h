@@ -1,0 +1,63 @@
+// RegistrySnapshotFile.h: the start snapshot's file beside the store, and the lock that orders
+// its renewal against the programs that change the store.
+#pragma once
+
+#include "platform/system/RegistrySnapshot.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace krd::registry {
+
+/// The file "<store>-start" holds the snapshot; "<store>-startlock" is only ever locked. The
+/// rules that keep the snapshot right:
+/// - a writer of the store holds the lock across its whole transaction and removes the
+///   snapshot, before it commits, when its change touches a key the snapshot watches;
+/// - a snapshot is only written under the lock, from one read transaction made while holding
+///   it, so no change can slip in between the read and the file;
+/// - readers take no lock: the file is replaced whole by a rename and removed whole.
+class RegistrySnapshotFile {
+public:
+    explicit RegistrySnapshotFile(std::string storePath);
+    ~RegistrySnapshotFile();
+    RegistrySnapshotFile(const RegistrySnapshotFile&) = delete;
+    RegistrySnapshotFile& operator=(const RegistrySnapshotFile&) = delete;
+
+    /// The snapshot made from the store file as it is now; nothing when there is none, when it
+    /// is damaged, or when it was made from a store file that has since been replaced.
+    std::optional<RegistrySnapshot> Read() const;
+    /// Replaces the file with the snapshot of the store as it is now (the lock held).
+    bool Write(const RegistrySnapshot& snapshot) const;
+    /// Removes the file (the lock held, or the lock unusable).
+    void Remove();
+
+    /// Takes the lock, waiting for other programs until the deadline. False when the lock is
+    /// held elsewhere beyond it or cannot be used at all (LockUsable tells which).
+    bool Lock(std::chrono::steady_clock::time_point deadline);
+    /// Takes the lock only when it is free.
+    bool TryLock();
+    void Unlock();
+    bool LockUsable();
+
+    /// The snapshot the file holds now, whatever store it was made from, as a writer checks its
+    /// changes against it (the lock held); read again only when the file changed. Null when
+    /// there is no file. A damaged file is removed here.
+    const RegistrySnapshot* Watched();
+
+private:
+    bool OpenLock();
+
+    std::string m_storePath;
+    std::string m_path;
+    std::string m_lockPath;
+    int m_lockFd = -1;
+    unsigned m_lockOpenedIn = 0; ///< fork generation of the process that opened the lock file
+    // What Watched() read last, and which file it came from.
+    std::optional<RegistrySnapshot> m_watched;
+    std::uint64_t m_watchedInode = 0;
+    std::int64_t m_watchedChange = -1;
+    std::int64_t m_watchedSize = -1;
+};
+
+} // namespace krd::registry
