@@ -4,6 +4,7 @@
 #include "platform/system/HostFiles.h"
 #include "platform/system/IniFileCache.h"
 #include "platform/system/PosixError.h"
+#include "platform/system/SiblingFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -76,19 +77,6 @@ std::string TemporaryName(const std::string& path) {
            "." + std::to_string(counter++) + ".tmp";
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<size_t>(written);
-    }
-    return true;
-}
-
 // Writes the bytes to a new file beside the target and renames it over the target. The new
 // file gets the old one's permissions and owner, so a rewrite changes nothing but the text.
 bool ReplaceFile(const std::string& path, const std::string& bytes, const struct stat* old,
@@ -110,7 +98,7 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, const struct
         (void)::fchmod(fd, old->st_mode & 07777);
         (void)::fchown(fd, old->st_uid, old->st_gid);
     }
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = WriteAllBytes(fd, bytes) && ::fsync(fd) == 0;
     const int writeError = errno;
     ok = ::close(fd) == 0 && ok;
     // The new file's bytes are on disk before its name replaces the old one, so a crash

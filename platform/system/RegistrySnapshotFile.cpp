@@ -42,19 +42,6 @@ std::optional<StoreFileIdentity> IdentityOf(const std::string& path) {
                              static_cast<std::uint64_t>(info.st_ino)};
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // An open-file-description lock on the whole lock file: it belongs to this process's
 // descriptor (not to the process, as a classic record lock would), is released when the
 // process ends in any way, and does not touch the locks SQLite keeps on the store itself.
@@ -101,7 +88,7 @@ bool RegistrySnapshotFile::Write(const RegistrySnapshot& snapshot) const {
     if (fd < 0)
         return false;
     // The snapshot holds registry values: as private as the store.
-    bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes);
+    bool written = ::fchmod(fd, 0600) == 0 && WriteAllBytes(fd, bytes);
     written = ::close(fd) == 0 && written;
     if (written && ::rename(temporary.c_str(), m_path.c_str()) == 0)
         return true;

@@ -11,4 +11,8 @@ namespace krd {
 /// path of the file.
 int CreateSiblingFile(const std::string& target, std::string& siblingPath);
 
+/// Writes all the bytes to the descriptor (going on after short writes and interruptions);
+/// false with errno set when the system refused.
+bool WriteAllBytes(int fd, const std::string& bytes);
+
 } // namespace krd
