@@ -1,5 +1,6 @@
 // RegistryStartProbe.cc: a program of the family that tells what its start read from the
-// registry: whether it holds the store open ("store-open=0|1"), the start-trace setting
+// registry: whether it holds the store open ("store-open=0|1") and has the database library
+// loaded ("database-loaded=0|1"), the start-trace setting
 // ("trace-start=N"), and "name=id" for two messages the library registered at load and for
 // each name given as an argument.
 #include <krd/krd.h>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <link.h>
 #include <string>
 #include <unistd.h>
 
@@ -32,10 +34,23 @@ bool StoreIsOpen() {
     return open;
 }
 
+bool DatabaseLibraryLoaded() {
+    bool found = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "/libsqlite3.so"))
+                *static_cast<bool*>(data) = true;
+            return 0;
+        },
+        &found);
+    return found;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::printf("store-open=%d\n", StoreIsOpen() ? 1 : 0);
+    std::printf("database-loaded=%d\n", DatabaseLibraryLoaded() ? 1 : 0);
     std::printf("trace-start=%d\n", DoTraceProgrammStart());
     std::printf("KR ProgrammAenderung=%u\n", WM_GLOBAL_PROGRAMMUEBERWACHUNG);
     std::printf("KR WM_PREPARE_FOR_CLOSE_FRAME=%u\n", WM_PREPARE_FOR_CLOSE_FRAME);

@@ -1,6 +1,6 @@
 // RegistryStartSnapshotTest.cpp: a program's start answers its registry reads from the
-// snapshot the previous start left, without opening the store, and never with an answer that
-// a change of the store has made wrong.
+// snapshot the previous start left, without opening the store or loading the database library,
+// and never with an answer that a change of the store has made wrong.
 #include "platform/system/RegistrySnapshot.h"
 
 #include "support/ChildProcesses.h"
@@ -138,6 +138,7 @@ TEST(RegistrySnapshot, DamagedFileOrOneOfAnotherStoreIsRefused) {
 
 TEST(RegistryStartSnapshot, LaterStartsAnswerWithoutOpeningTheStore) {
     const Output printed = StartUntilAnsweredFromSnapshot();
+    EXPECT_EQ(printed.at("database-loaded"), 0u);
     EXPECT_EQ(printed.at("trace-start"), 0u);
     for (const char* name : {"KR ProgrammAenderung", "KR WM_PREPARE_FOR_CLOSE_FRAME"})
         EXPECT_EQ(printed.at(name), StoredAtomId(name)) << name;
