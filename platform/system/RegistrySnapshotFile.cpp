@@ -111,21 +111,20 @@ bool RegistrySnapshotFile::OpenLock() {
     return m_lockFd >= 0;
 }
 
-bool RegistrySnapshotFile::LockUsable() {
-    return OpenLock();
-}
-
-bool RegistrySnapshotFile::Lock(std::chrono::steady_clock::time_point deadline) {
+RegistrySnapshotFile::LockResult
+RegistrySnapshotFile::Lock(std::chrono::steady_clock::time_point deadline) {
     if (!OpenLock())
-        return false;
+        return LockResult::Unusable;
     // Polled rather than waited for, so that a program stopped while holding the lock makes the
     // others give up at the deadline instead of hanging.
     constexpr auto kLongestPause = std::chrono::microseconds(2000);
     for (auto pause = std::chrono::microseconds(20);; pause = std::min(pause * 2, kLongestPause)) {
         if (SetLock(m_lockFd, F_WRLCK, false))
-            return true;
-        if ((errno != EAGAIN && errno != EACCES) || std::chrono::steady_clock::now() >= deadline)
-            return false;
+            return LockResult::Taken;
+        if (errno != EAGAIN && errno != EACCES)
+            return LockResult::Unusable;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return LockResult::HeldElsewhere;
         std::this_thread::sleep_for(pause);
     }
 }

@@ -32,13 +32,16 @@ public:
     /// Removes the file (the lock held, or the lock unusable).
     void Remove();
 
-    /// Takes the lock, waiting for other programs until the deadline. False when the lock is
-    /// held elsewhere beyond it or cannot be used at all (LockUsable tells which).
-    bool Lock(std::chrono::steady_clock::time_point deadline);
+    enum class LockResult {
+        Taken,
+        HeldElsewhere, ///< another program held it beyond the deadline
+        Unusable,      ///< the lock file cannot be opened or locked on this file system
+    };
+    /// Takes the lock, waiting for other programs until the deadline.
+    LockResult Lock(std::chrono::steady_clock::time_point deadline);
     /// Takes the lock only when it is free.
     bool TryLock();
     void Unlock();
-    bool LockUsable();
 
     /// The snapshot the file holds now, whatever store it was made from, as a writer checks its
     /// changes against it (the lock held); read again only when the file changed. Null when

@@ -368,13 +368,17 @@ template <class Body> StoreStatus RegistryStore::RunWrite(Body body) {
 
 bool RegistryStore::GuardSnapshotForWrite(std::chrono::steady_clock::time_point deadline) {
     m_startReads.DropSnapshot();
-    if (m_snapshotFile.Lock(deadline)) {
+    switch (m_snapshotFile.Lock(deadline)) {
+    case RegistrySnapshotFile::LockResult::Taken:
         m_watched = m_snapshotFile.Watched();
         return true;
-    }
-    if (m_snapshotFile.LockUsable())
+    case RegistrySnapshotFile::LockResult::HeldElsewhere:
         return false;
-    // Without a lock file nobody can write a snapshot; one that is there goes before the change.
+    case RegistrySnapshotFile::LockResult::Unusable:
+        break;
+    }
+    // Where the lock cannot be used, nobody can write a snapshot; one that is there goes before
+    // the change.
     m_snapshotFile.Remove();
     m_watched = nullptr;
     return true;

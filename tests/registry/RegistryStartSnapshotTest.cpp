@@ -17,6 +17,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -237,6 +238,22 @@ TEST(RegistryStartSnapshot, StartLeavesNoSnapshotWhileAnotherProgramHoldsTheLock
     lock.Release();
     StartProbe();
     EXPECT_EQ(StartProbe().at("store-open"), 0u);
+}
+
+TEST(RegistryStartSnapshot, UnusableLockCostsTheSnapshotButNoChange) {
+    StartUntilAnsweredFromSnapshot();
+    const std::string lockPath = SnapshotPath() + "lock";
+    ASSERT_EQ(::unlink(lockPath.c_str()), 0);
+    ASSERT_EQ(::mkdir(lockPath.c_str(), 0700), 0); // cannot be opened for locking
+    ASSERT_EQ(krd::test::RunAllAtOnce({{KRD_REG_TOOL, "set", "HKCU\\Software\\Korvalis",
+                                        "TraceProgrammStart", "REG_DWORD", "1"}}),
+              std::vector<int>{0});
+    EXPECT_NE(::access(SnapshotPath().c_str(), F_OK), 0);
+    for (int start = 0; start < 2; ++start) {
+        const Output printed = StartProbe();
+        EXPECT_EQ(printed.at("trace-start"), 1u);
+        EXPECT_EQ(printed.at("store-open"), 1u);
+    }
 }
 
 TEST(RegistryStartSnapshot, ChangeWaitsWhileTheSnapshotIsRenewed) {
