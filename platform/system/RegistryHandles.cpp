@@ -52,7 +52,7 @@ std::optional<OpenKey> LookUpHandle(HKEY handle) {
     return found->second;
 }
 
-// The error code of a store result. A store that cannot be opened gives ERROR_CANTOPEN; a
+/// The error code of a store result. A store that cannot be opened gives ERROR_CANTOPEN; a
 /// failure of the database gives the code that fits the kind of call (ERROR_CANTOPEN,
 /// ERROR_CANTREAD or ERROR_CANTWRITE).
 LSTATUS ErrorOf(StoreStatus status, LSTATUS storeFailure) {

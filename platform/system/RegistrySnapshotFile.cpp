@@ -99,7 +99,6 @@ bool RegistrySnapshotFile::Write(const RegistrySnapshot& snapshot) const {
 void RegistrySnapshotFile::Remove() {
     ::unlink(m_path.c_str());
     m_watched.reset();
-    m_watchedInode = 0;
 }
 
 bool RegistrySnapshotFile::OpenLock() {
@@ -138,29 +137,34 @@ void RegistrySnapshotFile::Unlock() {
         SetLock(m_lockFd, F_UNLCK, false);
 }
 
-const RegistrySnapshot* RegistrySnapshotFile::Watched() {
+void RegistrySnapshotFile::ReadWatched() {
     struct stat info {};
     if (::stat(m_path.c_str(), &info) != 0) {
         m_watched.reset();
-        m_watchedInode = 0;
-        return nullptr;
+        return;
     }
-    const std::int64_t change =
-        static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
-    if (m_watched && m_watchedInode == info.st_ino && m_watchedChange == change &&
-        m_watchedSize == info.st_size)
-        return &*m_watched;
+    const FileStamp stamp{static_cast<std::uint64_t>(info.st_ino),
+                          static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 +
+                              info.st_ctim.tv_nsec,
+                          static_cast<std::int64_t>(info.st_size)};
+    if (m_watched && m_watchedStamp == stamp)
+        return;
     const std::optional<std::string> bytes = ReadWholeFile(m_path);
     m_watched = bytes ? RegistrySnapshot::Parse(*bytes, nullptr) : std::nullopt;
-    if (!m_watched) {
-        // Readers ignore a damaged file; removing it lets the next start write a whole one.
+    m_watchedStamp = stamp;
+    // Readers ignore a damaged file; removing it lets the next start write a whole one.
+    if (!m_watched)
         Remove();
-        return nullptr;
-    }
-    m_watchedInode = info.st_ino;
-    m_watchedChange = change;
-    m_watchedSize = info.st_size;
-    return &*m_watched;
+}
+
+void RegistrySnapshotFile::RemoveIfWatched(KeyId key) {
+    if (m_watched && m_watched->Watches(key))
+        Remove();
+}
+
+void RegistrySnapshotFile::RemoveIfWatchesChildrenOf(KeyId key) {
+    if (m_watched && m_watched->WatchesChildrenOf(key))
+        Remove();
 }
 
 } // namespace krd::registry

@@ -43,10 +43,15 @@ public:
     bool TryLock();
     void Unlock();
 
-    /// The snapshot the file holds now, whatever store it was made from, as a writer checks its
-    /// changes against it (the lock held); read again only when the file changed. Null when
-    /// there is no file. A damaged file is removed here.
-    const RegistrySnapshot* Watched();
+    /// Reads which keys the snapshot on disk watches, whatever store it was made from, as a
+    /// writer checks its changes against it (the lock held); read again only when the file
+    /// changed. A damaged file is removed here.
+    void ReadWatched();
+    /// Removes the snapshot when setting or deleting a value of the key, or deleting the key,
+    /// makes one of its answers wrong (the lock held, after ReadWatched).
+    void RemoveIfWatched(KeyId key);
+    /// Removes the snapshot when a new direct subkey of the key makes one of its answers wrong.
+    void RemoveIfWatchesChildrenOf(KeyId key);
 
 private:
     bool OpenLock();
@@ -56,11 +61,18 @@ private:
     std::string m_lockPath;
     int m_lockFd = -1;
     unsigned m_lockOpenedIn = 0; ///< fork generation of the process that opened the lock file
-    // What Watched() read last, and which file it came from.
+    /// Tells one version of the file from another: a rename brings a new inode, a rewrite in
+    /// place a new change time or size.
+    struct FileStamp {
+        std::uint64_t inode = 0;
+        std::int64_t changed = 0;
+        std::int64_t size = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    // What ReadWatched() read last, and from which version of the file; nothing when the file
+    // is gone.
     std::optional<RegistrySnapshot> m_watched;
-    std::uint64_t m_watchedInode = 0;
-    std::int64_t m_watchedChange = -1;
-    std::int64_t m_watchedSize = -1;
+    FileStamp m_watchedStamp;
 };
 
 } // namespace krd::registry

@@ -361,7 +361,6 @@ template <class Body> StoreStatus RegistryStore::RunWrite(Body body) {
             break;
         WaitBeforeRetry(attempt);
     }
-    m_watched = nullptr;
     m_snapshotFile.Unlock();
     return status;
 }
@@ -370,7 +369,9 @@ bool RegistryStore::GuardSnapshotForWrite(std::chrono::steady_clock::time_point 
     m_startReads.DropSnapshot();
     switch (m_snapshotFile.Lock(deadline)) {
     case RegistrySnapshotFile::LockResult::Taken:
-        m_watched = m_snapshotFile.Watched();
+        // A change the snapshot watches removes it before the change commits (RemoveIfWatched):
+        // a start that reads the store meanwhile still sees the old state, which it held.
+        m_snapshotFile.ReadWatched();
         return true;
     case RegistrySnapshotFile::LockResult::HeldElsewhere:
         return false;
@@ -380,24 +381,7 @@ bool RegistryStore::GuardSnapshotForWrite(std::chrono::steady_clock::time_point 
     // Where the lock cannot be used, nobody can write a snapshot; one that is there goes before
     // the change.
     m_snapshotFile.Remove();
-    m_watched = nullptr;
     return true;
-}
-
-void RegistryStore::NoteChange(KeyId key) {
-    // Removed before the change commits: a start that reads the store meanwhile still sees the
-    // old state, which is what the snapshot held.
-    if (m_watched != nullptr && m_watched->Watches(key)) {
-        m_snapshotFile.Remove();
-        m_watched = nullptr;
-    }
-}
-
-void RegistryStore::NoteNewChild(KeyId parent) {
-    if (m_watched != nullptr && m_watched->WatchesChildrenOf(parent)) {
-        m_snapshotFile.Remove();
-        m_watched = nullptr;
-    }
 }
 
 template <class Body> StoreStatus RegistryStore::RunRead(Body body) {
@@ -583,7 +567,7 @@ StoreResult<CreatedKey> RegistryStore::CreateKeyInStore(KeyId base, const KeyPat
                 insert.Int(1, current).Blob(2, level).Blob(3, folded).Int(4, FileTimeNow()).Step();
             if (rc != SQLITE_DONE)
                 return FailureOf(rc);
-            NoteNewChild(current);
+            m_snapshotFile.RemoveIfWatchesChildrenOf(current);
             current = sqlite3_last_insert_rowid(m_db);
             result.created = true;
         }
@@ -651,7 +635,7 @@ StoreStatus RegistryStore::DeleteKey(KeyId base, const KeyPath& path) {
             return StoreStatus::HasSubkeys;
         if (rc != SQLITE_DONE)
             return FailureOf(rc);
-        NoteChange(target);
+        m_snapshotFile.RemoveIfWatched(target);
         return RemoveKeyRows(target);
     });
 }
@@ -664,7 +648,7 @@ StoreStatus RegistryStore::DeleteTree(KeyId base, const KeyPath& path) {
             pending.pop_back();
             if (const StoreStatus listed = SelectChildIds(key, pending); listed != StoreStatus::Ok)
                 return listed;
-            NoteChange(key);
+            m_snapshotFile.RemoveIfWatched(key);
             if (const StoreStatus status = RemoveKeyRows(key); status != StoreStatus::Ok)
                 return status;
         }
@@ -735,7 +719,7 @@ StoreStatus RegistryStore::SetValue(KeyId key, std::string_view name, std::uint3
         // Touching the key first tells at once whether it still exists.
         if (const StoreStatus touched = Touch(key); touched != StoreStatus::Ok)
             return touched;
-        NoteChange(key);
+        m_snapshotFile.RemoveIfWatched(key);
         StatementUse use(Statement(UpsertValue));
         const int rc =
             use.Int(1, key).Blob(2, name).Blob(3, m_foldBuffer).Int(4, type).Blob(5, data).Step();
@@ -758,7 +742,7 @@ StoreStatus RegistryStore::DeleteValue(KeyId key, std::string_view name) {
             return FailureOf(rc);
         if (sqlite3_changes(m_db) == 0)
             return StoreStatus::NotFound;
-        NoteChange(key);
+        m_snapshotFile.RemoveIfWatched(key);
         return Touch(key);
     });
 }

@@ -110,10 +110,6 @@ private:
     /// Takes the snapshot's lock for a write transaction; false when another program holds it
     /// beyond the deadline.
     bool GuardSnapshotForWrite(std::chrono::steady_clock::time_point deadline);
-    /// A change of the key's values, or its deletion, in the running write transaction.
-    void NoteChange(KeyId key);
-    /// A new direct subkey of the key in the running write transaction.
-    void NoteNewChild(KeyId parent);
 
     StoreResult<KeyId> FindChild(KeyId parent, std::string_view name);
     StoreResult<KeyId> WalkPath(KeyId base, const KeyPath& path);
@@ -128,9 +124,6 @@ private:
     std::string m_foldBuffer;
     RegistrySnapshotFile m_snapshotFile;
     RegistryStartReads m_startReads;
-    /// The snapshot the running write transaction checks its changes against; null when there
-    /// is none (or it was removed).
-    const RegistrySnapshot* m_watched = nullptr;
 };
 
 } // namespace krd::registry
