@@ -101,7 +101,8 @@ bool DecompressMemoryToFile(const void* data, DWORD length, const CString& targe
     CFile target;
     if (!target.Open(targetPath, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite |
                                      CFile::typeBinary)) {
-        errorText = GetFehlermeldungText_DateiOeffnenSchreiben().GetFehlermeldungText_Datei(targetPath);
+        errorText =
+            GetFehlermeldungText_DateiOeffnenSchreiben().GetFehlermeldungText_Datei(targetPath);
         return false;
     }
     CDecompressBzip2DataFileWriter writer(target);

@@ -1,60 +1,71 @@
-# libkrd.so: every source of the port layer and of the library proper, one folder per subsystem.
-set(KRD_SOURCE_DIRS platform core diagnostics mail settings resources coordination
-                    archive geometry drawing frames menus panes)
-set(krd_sources)
-foreach(dir IN LISTS KRD_SOURCE_DIRS)
-  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
-  list(APPEND krd_sources ${dir_sources})
-endforeach()
+# libkrd.so: the port layer and the library proper, one object library per layer (KrdLayers.cmake),
+# linked into one shared library.
+include(${PROJECT_SOURCE_DIR}/cmake/KrdLayers.cmake)
 
-# The module entry's object must be constructed after every other global object of the library
-# (and so be destroyed before them): its source is linked last, since global objects are
-# constructed in link order.
-set(krd_module_entry ${PROJECT_SOURCE_DIR}/platform/system/ModuleEntry.cpp)
-list(REMOVE_ITEM krd_sources ${krd_module_entry})
-list(APPEND krd_sources ${krd_module_entry})
+# The public headers: include/krd/ (installed) and krd/krd.h, which the build writes.
+add_library(krd_headers INTERFACE)
+target_include_directories(krd_headers INTERFACE
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+  $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 
-# The objects first: the stubs of the lazily loaded libraries are written from what they use.
-add_library(krd_objects OBJECT ${krd_sources})
-set_target_properties(krd_objects PROPERTIES
-  POSITION_INDEPENDENT_CODE ON
-  CXX_VISIBILITY_PRESET hidden
-  VISIBILITY_INLINES_HIDDEN ON)
-target_compile_definitions(krd_objects PRIVATE KRD_BUILDING_LIBRARY)
-target_include_directories(krd_objects PRIVATE
-  ${PROJECT_SOURCE_DIR}/include ${PROJECT_BINARY_DIR}/include ${PROJECT_SOURCE_DIR}
-  ${KRD_GIF_INCLUDE_DIR})
-# Only the headers and compile flags of the libraries: the objects are linked into krd below.
-target_link_libraries(krd_objects PRIVATE PkgConfig::KRD_DEPS BZip2::BZip2 Threads::Threads)
+# The layout of compiled resources, shared by the resource compiler (tools/krd-rc) and the
+# resource functions of the port layer.
+add_library(krd_resource_format INTERFACE)
+target_include_directories(krd_resource_format INTERFACE
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/platform/resourceformat>)
 
-include(${PROJECT_SOURCE_DIR}/cmake/KrdLazyLibraries.cmake)
-krd_lazy_stubs(krd_objects krd_lazy_stubs POINTER_VARIABLES xmlFree)
+# The port layer, from the bottom up: afx -> ui -> system -> base.
+krd_layer(base FOLDER platform/base PACKAGES Threads::Threads)
+krd_layer(system FOLDER platform/system USES base
+  PACKAGES krd_resource_format SQLite::SQLite3 ${CMAKE_DL_LIBS})
+krd_layer(ui FOLDER platform/ui USES base system
+  PACKAGES krd_resource_format PkgConfig::KRD_DRAWING PkgConfig::KRD_IMAGES ${KRD_GIF_LIBRARY})
+target_include_directories(krd_ui PRIVATE ${KRD_GIF_INCLUDE_DIR})
+krd_layer(xml FOLDER platform/xml USES base system PACKAGES PkgConfig::KRD_XML)
+krd_layer(zip FOLDER platform/zip USES base system PACKAGES PkgConfig::KRD_ZIP)
+krd_layer(afx FOLDER platform/afx USES base system ui PACKAGES krd_resource_format)
 
-add_library(krd SHARED $<TARGET_OBJECTS:krd_objects> ${krd_lazy_stubs})
+# The library proper, from the bottom up; startup/ (the library's DllMain and load) knows all.
+set(krd_platform base system ui xml zip afx)
+krd_layer(core FOLDER core USES ${krd_platform})
+krd_layer(settings FOLDER settings USES ${krd_platform} core)
+krd_layer(diagnostics FOLDER diagnostics USES ${krd_platform} core settings)
+krd_layer(resources FOLDER resources USES ${krd_platform} core settings diagnostics)
+krd_layer(coordination FOLDER coordination USES ${krd_platform} core settings diagnostics resources)
+krd_layer(mail FOLDER mail USES ${krd_platform} core settings diagnostics resources)
+krd_layer(archive FOLDER archive USES ${krd_platform} core settings diagnostics resources
+  PACKAGES BZip2::BZip2)
+krd_layer(geometry FOLDER geometry USES ${krd_platform} core PACKAGES PkgConfig::KRD_CLIPPER)
+krd_layer(drawing FOLDER drawing USES ${krd_platform} core settings diagnostics resources)
+krd_layer(startup FOLDER startup USES ${krd_platform} core settings diagnostics resources
+  coordination mail archive geometry drawing)
+
+get_property(krd_layers GLOBAL PROPERTY KRD_LAYERS)
+add_library(krd SHARED)
 add_library(krd::krd ALIAS krd)
+# Linking the object libraries puts their objects into the library and brings their packages.
+target_link_libraries(krd PRIVATE ${krd_layers})
+# Whatever the build links with the library is compiled as the library is (warnings, language
+# level, the sanitizer runtime of a sanitizer build).
+target_link_libraries(krd PUBLIC Threads::Threads $<BUILD_INTERFACE:krd_compile_settings>)
+target_include_directories(krd PUBLIC
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+  $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 set_target_properties(krd PROPERTIES
+  LINKER_LANGUAGE CXX
   VERSION ${PROJECT_VERSION}
   SOVERSION 1
   CXX_VISIBILITY_PRESET hidden
   VISIBILITY_INLINES_HIDDEN ON
   EXPORT_NAME krd)
-target_compile_definitions(krd PRIVATE KRD_BUILDING_LIBRARY)
-target_include_directories(krd
-  PUBLIC
-    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
-    $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
-    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
-  PRIVATE
-    ${PROJECT_SOURCE_DIR})
-target_link_libraries(krd
-  PUBLIC Threads::Threads
-  PRIVATE PkgConfig::KRD_START_DEPS ${CMAKE_DL_LIBS})
 # The library's calls of its own functions are bound at link time, and its relative relocations
 # are packed: the loader then has far fewer symbols to look up and pages to touch at start.
 target_link_options(krd PRIVATE -Wl,-Bsymbolic-functions -Wl,-z,pack-relative-relocs)
 # clang links its sanitizer runtimes into executables only, so the fuzz build's library leaves
 # them to the fuzz target that loads it.
-if(NOT KRD_BUILD_FUZZ)
+if(NOT KRD_BUILD_FUZZ AND NOT KRD_SANITIZE STREQUAL "thread")
   target_link_options(krd PRIVATE -Wl,--no-undefined)
 endif()
 
@@ -63,12 +74,15 @@ include(${PROJECT_SOURCE_DIR}/cmake/package/KrdResources.cmake)
 krd_add_resources(krd ${PROJECT_SOURCE_DIR}/resources/krd.rc)
 
 # krd/krd.h includes every public header; it is written from the tree so that a new header
-# can never be forgotten in it.
+# can never be forgotten in it. The detail/ folders are the port layer's insides, shared among
+# the library's layers only: neither installed nor part of krd.h.
 file(GLOB_RECURSE krd_public_headers CONFIGURE_DEPENDS
   RELATIVE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/include/krd/*.h)
+list(FILTER krd_public_headers EXCLUDE REGEX "/detail/")
 list(SORT krd_public_headers)
 set(umbrella "// krd.h: every public header of the krd library (written by the build).\n#pragma once\n")
 foreach(header IN LISTS krd_public_headers)
   string(APPEND umbrella "#include <${header}>\n")
 endforeach()
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/include/krd/krd.h CONTENT "${umbrella}")
+

@@ -42,3 +42,12 @@ endif()
 # Every family header lists every header of its folder.
 add_test(NAME install.FamilyHeadersListEveryHeader COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-family-headers)
 set_tests_properties(install.FamilyHeadersListEveryHeader PROPERTIES LABELS install)
+
+# The layering: what each layer of the library includes and calls, and that its load runs in
+# the start-up's explicit order (scripts/check-layering). The checker's own cases run on small
+# trees of their own (tests/layering).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME layering.LibraryKeepsItsLayers
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-layering
+    --root ${PROJECT_SOURCE_DIR} --layers ${KRD_LAYER_TABLE} --objects ${PROJECT_BINARY_DIR}/layers)
+set_tests_properties(layering.LibraryKeepsItsLayers PROPERTIES LABELS layering)

@@ -4,33 +4,51 @@
 
 #include <krd/platform/ui/RegisteredMessages.h>
 
-#include "core/InternalMessages.h"
+#include <krd/core/detail/InternalMessages.h>
 
-// Registered while the library's global objects are made, so that the ids are there for all
-// code of the library and of the programs. The names are those the other programs of the
-// family register, letter for letter.
-unsigned int WM_PREPARE_FOR_CLOSE_FRAME = RegisterWindowMessageA("KR WM_PREPARE_FOR_CLOSE_FRAME");
-unsigned int WM_GETCURRENTPAGECOUNT_FORPREVIEW =
-    RegisterWindowMessageA("KR_WM_GETCURRENTPAGECOUNT_FORPREVIEW");
-unsigned int krd::WM_DOCVIEW_UITHREAD_DOACTION =
-    RegisterWindowMessageA("CMFCDocViewUIThread DoAction");
-unsigned int krd::WM_GRIDCTRL_STARTEDITFIRSTITEM =
-    RegisterWindowMessageA("KR WM_KR_GRIDCTRL_STARTEDITFIRSTITEM");
-unsigned int krd::WM_RESET_ALLE_COMBOBOXEN = RegisterWindowMessageA("KR OnResetAlleComboBoxen");
-unsigned int WM_SERVER_ISTSERVER = RegisterWindowMessageA("KR Server Message IstServer");
-unsigned int WM_SERVER_SOFTOFF = RegisterWindowMessageA("KR Server Message SoftOff");
-unsigned int WM_ZUVAzuzBaseOutlookBar_OnChangeActiveTab =
-    RegisterWindowMessageA("WM_ZUVAzuz_OnChangeActiveTab");
-unsigned int krd::WM_STARTE_MAIL_PRG = RegisterWindowMessageA("KR Starte Mail Prg");
-unsigned int WM_GLOBAL_PROGRAMMUEBERWACHUNG = RegisterWindowMessageA("KR ProgrammAenderung");
-unsigned int WM_GLOBAL_PROGRAMMUEBERWACHUNG_PROGRAMMBEENDEN =
-    RegisterWindowMessageA("KR ProgrammAenderung ProgrammBeenden");
-unsigned int WM_KR_AFTER_DOCTEMPLATE_OPENDOCUMENTFILE_COMPLETE =
-    RegisterWindowMessageA("WM_KR_AFTER_DOCTEMPLATE_OPENDOCUMENTFILE_COMPLETE");
-unsigned int WM_LANGUAGECHANGED = RegisterWindowMessageA("KRDLanguageChanged");
-unsigned int WM_KR_AFTERACTIVATIONFRAME = RegisterWindowMessageA("KR after activation frame");
-unsigned int WM_KR_AFTERDEACTIVATIONFRAME = RegisterWindowMessageA("KR after deactivation frame");
-unsigned int WM_MAINRAME_AFTERRESTORE = RegisterWindowMessageA("KR MainFrame After Restore");
+// Zero until the library's start-up registers them, before its entry notification runs, so
+// that the ids are there for all code of the library and of the programs. The names are those
+// the other programs of the family register, letter for letter.
+constinit unsigned int WM_PREPARE_FOR_CLOSE_FRAME = 0;
+constinit unsigned int WM_GETCURRENTPAGECOUNT_FORPREVIEW = 0;
+constinit unsigned int krd::WM_DOCVIEW_UITHREAD_DOACTION = 0;
+constinit unsigned int krd::WM_GRIDCTRL_STARTEDITFIRSTITEM = 0;
+constinit unsigned int krd::WM_RESET_ALLE_COMBOBOXEN = 0;
+constinit unsigned int WM_SERVER_ISTSERVER = 0;
+constinit unsigned int WM_SERVER_SOFTOFF = 0;
+constinit unsigned int WM_ZUVAzuzBaseOutlookBar_OnChangeActiveTab = 0;
+constinit unsigned int krd::WM_STARTE_MAIL_PRG = 0;
+constinit unsigned int WM_GLOBAL_PROGRAMMUEBERWACHUNG = 0;
+constinit unsigned int WM_GLOBAL_PROGRAMMUEBERWACHUNG_PROGRAMMBEENDEN = 0;
+constinit unsigned int WM_KR_AFTER_DOCTEMPLATE_OPENDOCUMENTFILE_COMPLETE = 0;
+constinit unsigned int WM_LANGUAGECHANGED = 0;
+constinit unsigned int WM_KR_AFTERACTIVATIONFRAME = 0;
+constinit unsigned int WM_KR_AFTERDEACTIVATIONFRAME = 0;
+constinit unsigned int WM_MAINRAME_AFTERRESTORE = 0;
+
+void krd::RegisterLibraryMessages() {
+    WM_PREPARE_FOR_CLOSE_FRAME = RegisterWindowMessageA("KR WM_PREPARE_FOR_CLOSE_FRAME");
+    WM_GETCURRENTPAGECOUNT_FORPREVIEW =
+        RegisterWindowMessageA("KR_WM_GETCURRENTPAGECOUNT_FORPREVIEW");
+    krd::WM_DOCVIEW_UITHREAD_DOACTION = RegisterWindowMessageA("CMFCDocViewUIThread DoAction");
+    krd::WM_GRIDCTRL_STARTEDITFIRSTITEM =
+        RegisterWindowMessageA("KR WM_KR_GRIDCTRL_STARTEDITFIRSTITEM");
+    krd::WM_RESET_ALLE_COMBOBOXEN = RegisterWindowMessageA("KR OnResetAlleComboBoxen");
+    WM_SERVER_ISTSERVER = RegisterWindowMessageA("KR Server Message IstServer");
+    WM_SERVER_SOFTOFF = RegisterWindowMessageA("KR Server Message SoftOff");
+    WM_ZUVAzuzBaseOutlookBar_OnChangeActiveTab =
+        RegisterWindowMessageA("WM_ZUVAzuz_OnChangeActiveTab");
+    krd::WM_STARTE_MAIL_PRG = RegisterWindowMessageA("KR Starte Mail Prg");
+    WM_GLOBAL_PROGRAMMUEBERWACHUNG = RegisterWindowMessageA("KR ProgrammAenderung");
+    WM_GLOBAL_PROGRAMMUEBERWACHUNG_PROGRAMMBEENDEN =
+        RegisterWindowMessageA("KR ProgrammAenderung ProgrammBeenden");
+    WM_KR_AFTER_DOCTEMPLATE_OPENDOCUMENTFILE_COMPLETE =
+        RegisterWindowMessageA("WM_KR_AFTER_DOCTEMPLATE_OPENDOCUMENTFILE_COMPLETE");
+    WM_LANGUAGECHANGED = RegisterWindowMessageA("KRDLanguageChanged");
+    WM_KR_AFTERACTIVATIONFRAME = RegisterWindowMessageA("KR after activation frame");
+    WM_KR_AFTERDEACTIVATIONFRAME = RegisterWindowMessageA("KR after deactivation frame");
+    WM_MAINRAME_AFTERRESTORE = RegisterWindowMessageA("KR MainFrame After Restore");
+}
 
 const unsigned int WM_GETCURRENTPAGECOUNT_FORPREVIEW_RESULTOK = 0xAF5612CD;
 const LONG WM_ZUVAzuzBaseOutlookBar_OnChangeActiveTab_Result_CanChange = 0;

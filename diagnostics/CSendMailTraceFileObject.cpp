@@ -3,8 +3,8 @@
 
 #include <krd/platform/system/ShellFolders.h>
 
-#include "diagnostics/SendMailTrace.h"
-#include "diagnostics/TraceWriteCycle.h"
+#include "SendMailTrace.h"
+#include "TraceWriteCycle.h"
 
 CSendMailTraceFileObject::CSendMailTraceFileObject(CString fileName)
     : m_strDateiname(std::move(fileName)) {}

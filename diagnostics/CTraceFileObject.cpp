@@ -1,7 +1,7 @@
 // CTraceFileObject.cpp: a trace file that is opened, appended, flushed and closed for every write.
 #include <krd/diagnostics/CTraceFileObject.h>
 
-#include "diagnostics/TraceWriteCycle.h"
+#include "TraceWriteCycle.h"
 
 CTraceFileObject::CTraceFileObject(CString fileName) : m_strDateiname(std::move(fileName)) {}
 
@@ -25,9 +25,13 @@ void CTraceFileObject::DoTraceWithCurrentTime(const char* format, ...) {
     WriteBuffer(krd::TimeStampedLine(now, message).GetString());
 }
 
-void CTraceFileObject::WriteBuffer(const char* text) { WriteBuffer_NoThrow(text, 0, 0); }
+void CTraceFileObject::WriteBuffer(const char* text) {
+    WriteBuffer_NoThrow(text, 0, 0);
+}
 
-void CTraceFileObject::WriteBuffer(const void* data, int length) { WriteBuffer_NoThrow(data, length, 1); }
+void CTraceFileObject::WriteBuffer(const void* data, int length) {
+    WriteBuffer_NoThrow(data, length, 1);
+}
 
 void CTraceFileObject::WriteBuffer_CanThrow(const void* data, int length, int asBytes) {
     krd::RunTraceWriteCycle({m_strDateiname, m_File, m_bErsterSchreibzugriff, m_bEnabled,

@@ -18,8 +18,10 @@ CTraceFunction::~CTraceFunction() {
 
 void CTraceFunction::SubTrace(const char* text) {
     ++m_nSchritt;
-    __CommonTraceFileObject().DoTrace("%s%s Step %d (%s)\n", GetIndent().GetString(), m_pFunktionsname,
-                                      m_nSchritt, text != nullptr ? text : "");
+    __CommonTraceFileObject().DoTrace("%s%s Step %d (%s)\n", GetIndent().GetString(),
+                                      m_pFunktionsname, m_nSchritt, text != nullptr ? text : "");
 }
 
-CString CTraceFunction::GetIndent() { return m_nTiefe > 0 ? CString('\t', m_nTiefe) : CString(); }
+CString CTraceFunction::GetIndent() {
+    return m_nTiefe > 0 ? CString('\t', m_nTiefe) : CString();
+}

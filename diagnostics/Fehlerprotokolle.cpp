@@ -11,14 +11,17 @@
 namespace {
 
 auto Zeitschluessel(const SYSTEMTIME& t) {
-    return std::make_tuple(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
+    return std::make_tuple(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond,
+                           t.wMilliseconds);
 }
 
 } // namespace
 
 CTraceDateinamenArray::CTraceDateinamenArray() = default;
 
-CTraceDateinamenArray::~CTraceDateinamenArray() { Clear(0); }
+CTraceDateinamenArray::~CTraceDateinamenArray() {
+    Clear(0);
+}
 
 void CTraceDateinamenArray::Clear(int from) {
     if (from < 0 || from > GetSize())
@@ -37,7 +40,9 @@ void CTraceDateinamenArray::DeleteAndRemoveFirstFehlerprotokoll() {
     delete oldest;
 }
 
-CString GetStackTraceDateinamenEnde() { return "_mini.dmp"; }
+CString GetStackTraceDateinamenEnde() {
+    return "_mini.dmp";
+}
 
 CString GetPathFehlerprotokoll() {
     const CString company = Help_GetSpecialFolder_Privat() + "Korvalis\\";

@@ -1,7 +1,9 @@
 // ProgrammStartTrace.cpp: the program-start timing trace switched by the registry.
 #include <krd/diagnostics/ProgrammStartTrace.h>
+#include <krd/diagnostics/detail/LibraryLoadTime.h>
 
 #include <krd/diagnostics/TraceFiles.h>
+#include <krd/platform/base/Time.h>
 
 #include <krd/settings/CompanyRegistry.h>
 
@@ -11,8 +13,8 @@
 
 namespace {
 
-// The time of the library's load, taken by a static initialiser, in whole seconds.
-const std::time_t gLadezeit = std::time(nullptr);
+// The time of the library's load in whole seconds, noted by the library's start-up.
+constinit std::time_t gLadezeit = 0;
 
 /// Whether the start is traced and into which file: read from the registry once per process.
 struct ProgrammStartSettings {
@@ -23,8 +25,8 @@ struct ProgrammStartSettings {
     void Read() {
         std::call_once(read, [this] {
             enabled = GetRegistryEntry("TraceProgrammStart", 0) != 0 ? 1 : 0;
-            trace = std::make_unique<CTraceFileObject>(
-                GetRegistryStringEntry("TraceProgrammStartDateiname", "C:\\TraceKRProgrammstart.out"));
+            trace = std::make_unique<CTraceFileObject>(GetRegistryStringEntry(
+                "TraceProgrammStartDateiname", "C:\\TraceKRProgrammstart.out"));
         });
     }
 };
@@ -35,18 +37,24 @@ ProgrammStartSettings& Settings() {
     return settings;
 }
 
-std::mutex gTimingLock;
-std::time_t gLetzterAufruf = 0;
-bool gErsterAufruf = true;
+constinit std::mutex gTimingLock;
+constinit std::time_t gLetzterAufruf = 0;
+constinit bool gErsterAufruf = true;
 
 } // namespace
+
+void krd::NoteLibraryLoadTime() {
+    gLadezeit = std::time(nullptr);
+}
 
 int DoTraceProgrammStart(DWORD reason) {
     const int enabled = Settings().enabled;
     return reason == 1 ? enabled : 0;
 }
 
-int DoTraceProgrammStart() { return DoTraceProgrammStart(1); }
+int DoTraceProgrammStart() {
+    return DoTraceProgrammStart(1);
+}
 
 void TRACECurrentTime(const char* text) {
     const std::time_t now = std::time(nullptr);
@@ -62,10 +70,9 @@ void TRACECurrentTime(const char* text) {
         sinceLast = static_cast<int>(now - gLetzterAufruf);
         gLetzterAufruf = now;
     }
-    std::tm local{};
-    localtime_r(&now, &local);
-    Settings().trace->DoTrace("%02d:%02d:%02d Gesamt: %03d Letzter: %03d (%s)\n", local.tm_hour,
-                              local.tm_min, local.tm_sec, sinceLoad, sinceLast,
+    const CTime local(now);
+    Settings().trace->DoTrace("%02d:%02d:%02d Gesamt: %03d Letzter: %03d (%s)\n", local.GetHour(),
+                              local.GetMinute(), local.GetSecond(), sinceLoad, sinceLast,
                               text != nullptr ? text : "");
 }
 

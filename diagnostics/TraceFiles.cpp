@@ -5,7 +5,7 @@
 #include <krd/settings/PathTexts.h>
 #include <krd/settings/UserFolders.h>
 
-#include "diagnostics/TraceWriteCycle.h"
+#include "TraceWriteCycle.h"
 
 #include <atomic>
 #include <mutex>
@@ -34,9 +34,12 @@ struct NamedTraceRegistry {
     }
 };
 
-NamedTraceRegistry gNamedTraces;
+NamedTraceRegistry& NamedTraces() {
+    static NamedTraceRegistry registry;
+    return registry;
+}
 
-std::atomic<UINT (*)(CZUVAzuzBaseToolBar*)> gToolbarTraceId{nullptr};
+constinit std::atomic<UINT (*)(CZUVAzuzBaseToolBar*)> gToolbarTraceId{nullptr};
 
 } // namespace
 
@@ -62,7 +65,7 @@ void DoTrace_File(const char* name, const char* format, ...) {
     va_start(args, format);
     const CString message = krd::FormatTraceText(format, args);
     va_end(args);
-    gNamedTraces.Find(name).DoTrace("%s", message.GetString());
+    NamedTraces().Find(name).DoTrace("%s", message.GetString());
 }
 
 void DoTrace_Toolbar(const char* text, CZUVAzuzBaseToolBar* toolbar) {
@@ -85,4 +88,6 @@ void DoConditional_Log(const char* format, ...) {
     __CommonTraceFileObject().DoTraceWithCurrentTime("%s", message.GetString());
 }
 
-void krd::SetToolbarTraceIdProvider(UINT (*provider)(CZUVAzuzBaseToolBar*)) { gToolbarTraceId = provider; }
+void krd::SetToolbarTraceIdProvider(UINT (*provider)(CZUVAzuzBaseToolBar*)) {
+    gToolbarTraceId = provider;
+}

@@ -1,6 +1,6 @@
 // TraceWriteCycle.cpp: message formatting, the time-stamped line and the write cycle of trace
 // files.
-#include "diagnostics/TraceWriteCycle.h"
+#include "TraceWriteCycle.h"
 
 #include <cstdio>
 #include <vector>

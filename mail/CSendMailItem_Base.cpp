@@ -2,7 +2,7 @@
 #include <krd/mail/CBase64TextHelper.h>
 #include <krd/mail/CSendMailItem.h>
 
-#include "mail/MailNumbers.h"
+#include "MailNumbers.h"
 
 IMPLEMENT_DYNAMIC(CSendMailItem_Base, CObject)
 IMPLEMENT_DYNAMIC(CSendMailItem_Base_String, CSendMailItem_Base)

@@ -2,7 +2,7 @@
 // recipients, attachments and the whole request.
 #include <krd/mail/CSendMailItem.h>
 
-#include "mail/MapiDialogTyp.h"
+#include "MapiDialogTyp.h"
 
 IMPLEMENT_DYNAMIC(CSendMailItem_MultiItem, CSendMailItem_Base)
 IMPLEMENT_DYNAMIC(CSendMailItem_To, CSendMailItem_MultiItem)

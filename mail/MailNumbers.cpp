@@ -1,5 +1,5 @@
 // MailNumbers.cpp: reading the numbers of a mail request.
-#include "mail/MailNumbers.h"
+#include "MailNumbers.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // MapiDialogTyp.cpp: the default dialog flags of mail requests, from the per-user settings.
-#include "mail/MapiDialogTyp.h"
+#include "MapiDialogTyp.h"
 
 #include <krd/settings/ProgrammEinstellung.h>
 

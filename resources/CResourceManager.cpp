@@ -8,8 +8,8 @@
 #include <krd/resources/Sprachen.h>
 #include <krd/settings/PathTexts.h>
 
-#include "resources/ResourceManagerList.h"
-#include "resources/StringReader.h"
+#include "ResourceManagerList.h"
+#include "StringReader.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // "locale.txt" or the built-in table.
 #include <krd/resources/Sprachen.h>
 
+#include <krd/platform/base/detail/InitOrder.h>
+
 #include <krd/platform/system/CStdioFile.h>
 #include <krd/platform/system/SystemInfo.h>
 #include <krd/settings/PathTexts.h>
@@ -15,7 +17,7 @@ struct BuiltInLocale {
     const char* locale;
 };
 
-const BuiltInLocale kBuiltInLocales[] = {
+constexpr BuiltInLocale kBuiltInLocales[] = {
     {"", "de_DE"},        {"german", "de_DE"},   {"english", "en_US"},   {"cz", "cs_CZ"},
     {"france", "fr_FR"},  {"italy", "it_IT"},    {"nederland", "nl_NL"}, {"polska", "pl_PL"},
     {"romania", "ro_RO"}, {"serbia", "sr_RS"},   {"sweden", "sv_SE"},    {"croatia", "hr_HR"},
@@ -50,7 +52,7 @@ CString LeseLocaleDatei(const CString& language) {
 
 } // namespace
 
-CString m_LetzteFehlermeldungSetNumericLocale;
+KRD_EXPORTED_OBJECT CString m_LetzteFehlermeldungSetNumericLocale;
 
 CString GetLocaleNameFuerSprache(const CString& language) {
     const CString fromFile = LeseLocaleDatei(language);

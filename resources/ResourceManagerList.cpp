@@ -1,5 +1,5 @@
 // ResourceManagerList.cpp: the list of every resource manager of the process.
-#include "resources/ResourceManagerList.h"
+#include "ResourceManagerList.h"
 
 #include <algorithm>
 #include <mutex>

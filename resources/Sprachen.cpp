@@ -1,5 +1,6 @@
 // Sprachen.cpp: the user-interface language: the program and language folders, the language list
 // stored in "Current.ini" and the switch at run time.
+#include <krd/platform/base/detail/InitOrder.h>
 #include <krd/resources/Sprachen.h>
 
 #include <krd/platform/system/SystemInfo.h>
@@ -14,12 +15,12 @@ constexpr const char* kListSection = "S";
 
 } // namespace
 
-CString CurrentPfad;
-CString CurrentLangPfad;
-CString BasisPfad;
-CStringArray Sprachen;
-CString CurrentSprache;
-CString CurrentFlagge;
+KRD_EXPORTED_OBJECT CString CurrentPfad;
+KRD_EXPORTED_OBJECT CString CurrentLangPfad;
+KRD_EXPORTED_OBJECT CString BasisPfad;
+KRD_EXPORTED_OBJECT CStringArray Sprachen;
+KRD_EXPORTED_OBJECT CString CurrentSprache;
+KRD_EXPORTED_OBJECT CString CurrentFlagge;
 
 void InitSprachen(HINSTANCE module) {
     char path[MAX_PATH * 4] = "";

@@ -1,6 +1,6 @@
 // StringReader.cpp: reads one string of a module's string table, telling a missing string from an
 // empty one.
-#include "resources/StringReader.h"
+#include "StringReader.h"
 
 #include <krd/platform/system/Resources.h>
 

@@ -1,5 +1,6 @@
 // ProgrammEinstellung.cpp: the two INI files of program settings, the per-user one and the one
 // shared by the installation, each reached through a singleton.
+#include <krd/platform/base/detail/InitOrder.h>
 #include <krd/settings/ProgrammEinstellung.h>
 
 #include <krd/platform/system/PrivateProfile.h>
@@ -9,7 +10,8 @@ IMPLEMENT_DYNAMIC(CProgrammEinstellungBase, CObject)
 IMPLEMENT_DYNAMIC(CLokaleProgrammEinstellung, CProgrammEinstellungBase)
 IMPLEMENT_DYNAMIC(CGlobaleVelmarProgrammEinstellung, CProgrammEinstellungBase)
 
-std::function<CString()> CGlobaleVelmarProgrammEinstellung::m_GetHauptSystemPfadFct;
+KRD_EXPORTED_OBJECT std::function<CString()>
+    CGlobaleVelmarProgrammEinstellung::m_GetHauptSystemPfadFct;
 
 int CProgrammEinstellungBase::Get(const char* section, const char* key, int defaultValue,
                                   bool writeBack) {

@@ -2,7 +2,7 @@
 // texts.
 #include <krd/settings/TempFileName.h>
 
-#include "settings/TempFileFailureTrace.h"
+#include <krd/settings/detail/TempFileFailureTrace.h>
 
 #include <krd/platform/system/TempFiles.h>
 

@@ -6,7 +6,7 @@
 #include <krd/platform/system/Modules.h>
 #include <krd/platform/system/Resources.h>
 
-#include "platform/system/ModuleTable.h"
+#include <krd/platform/system/detail/ModuleTable.h>
 
 #include <algorithm>
 #include <mutex>

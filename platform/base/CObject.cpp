@@ -17,6 +17,27 @@ ClassRegistry& Registry() {
     return registry;
 }
 
+using RuntimeClassEntry = CRuntimeClass* (*)();
+
+// The library's own classes: the entries of its section "krd_runtime_classes", bounded by the
+// symbols the linker defines for such a section.
+extern "C" {
+extern const RuntimeClassEntry __start_krd_runtime_classes[]
+    __attribute__((weak, visibility("hidden")));
+extern const RuntimeClassEntry __stop_krd_runtime_classes[]
+    __attribute__((weak, visibility("hidden")));
+}
+
+CRuntimeClass* FindLibraryClass(LPCSTR className) {
+    for (const RuntimeClassEntry* entry = __start_krd_runtime_classes;
+         entry != nullptr && entry != __stop_krd_runtime_classes; ++entry) {
+        CRuntimeClass* c = (*entry)();
+        if (std::strcmp(c->m_lpszClassName, className) == 0)
+            return c;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 CObject* CRuntimeClass::CreateObject() const {
@@ -35,6 +56,8 @@ BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* baseClass) const {
 CRuntimeClass* CRuntimeClass::FromName(LPCSTR className) {
     if (className == nullptr)
         return nullptr;
+    if (CRuntimeClass* c = FindLibraryClass(className))
+        return c;
     ClassRegistry& registry = Registry();
     std::lock_guard guard(registry.lock);
     for (CRuntimeClass* c : registry.classes) {

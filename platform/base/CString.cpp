@@ -3,7 +3,7 @@
 
 #include <krd/platform/base/Exceptions.h>
 
-#include "platform/base/Cp1252.h"
+#include <krd/platform/base/detail/Cp1252.h>
 
 #include <algorithm>
 #include <cstdio>

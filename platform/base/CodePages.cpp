@@ -3,8 +3,8 @@
 
 #include <krd/platform/base/LastError.h>
 
-#include "platform/base/Cp1252.h"
-#include "platform/base/Utf16.h"
+#include <krd/platform/base/detail/Cp1252.h>
+#include <krd/platform/base/detail/Utf16.h>
 
 #include <algorithm>
 #include <cstring>

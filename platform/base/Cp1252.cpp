@@ -1,5 +1,5 @@
 // Cp1252.cpp: the tables of the Windows-1252 code page and its case mapping.
-#include "platform/base/Cp1252.h"
+#include <krd/platform/base/detail/Cp1252.h>
 
 #include <array>
 #include <cstdint>

@@ -57,8 +57,8 @@ BOOL CFileException::GetErrorMessage(LPTSTR error, UINT maxError, PUINT helpCont
         "%s wurde nicht gefunden.",
         "%s enth\xE4lt einen ung\xFCltigen Pfad.",
         ("%s konnte nicht ge\xF6"
-        "ffnet werden, da zu viele Dateien ge\xF6"
-        "ffnet sind."),
+         "ffnet werden, da zu viele Dateien ge\xF6"
+         "ffnet sind."),
         "Der Zugriff auf %s wurde verweigert.",
         "Ein ung\xFCltiges Dateihandle wurde mit %s verkn\xFCpft.",
         "%s konnte nicht entfernt werden, da es das aktuelle Verzeichnis ist.",

@@ -1,5 +1,5 @@
 // Utf16.cpp: UTF-8 <-> UTF-16 conversion and the simple case folding of UTF-16 units.
-#include "platform/base/Utf16.h"
+#include <krd/platform/base/detail/Utf16.h>
 
 namespace krd::utf16 {
 namespace {

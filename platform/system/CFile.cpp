@@ -1,7 +1,7 @@
 // CFile.cpp: the framework's binary file class over a file handle, and the file status record.
 #include <krd/platform/system/CFile.h>
 
-#include "platform/system/DriveMap.h"
+#include <krd/platform/system/detail/DriveMap.h>
 
 #include <krd/platform/base/LastError.h>
 #include <krd/platform/system/FileSystem.h>

@@ -1,10 +1,10 @@
 // CurrentDirectory.cpp: the current drive and folder, full paths, and splitting paths.
 #include <krd/platform/system/CurrentDirectory.h>
 
-#include "platform/base/Utf16.h"
-#include "platform/system/DriveMap.h"
-#include "platform/system/HostFiles.h"
-#include "platform/system/PosixError.h"
+#include "HostFiles.h"
+#include "PosixError.h"
+#include <krd/platform/base/detail/Utf16.h>
+#include <krd/platform/system/detail/DriveMap.h>
 
 #include <krd/platform/base/LastError.h>
 

@@ -1,10 +1,10 @@
 // DriveMap.cpp: the translation between the Windows-form paths the library speaks and the Linux
 // paths behind them (Z: is the root, C: the prefix's drive_c), and the case-insensitive lookup.
-#include "platform/system/DriveMap.h"
+#include <krd/platform/system/detail/DriveMap.h>
 
-#include "platform/base/Cp1252.h"
-#include "platform/base/Utf16.h"
-#include "platform/system/Prefix.h"
+#include <krd/platform/base/detail/Cp1252.h>
+#include <krd/platform/base/detail/Utf16.h>
+#include <krd/platform/system/detail/Prefix.h>
 
 #include <algorithm>
 #include <cctype>

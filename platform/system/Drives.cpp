@@ -2,9 +2,9 @@
 // process's error mode.
 #include <krd/platform/system/Drives.h>
 
-#include "platform/system/DriveMap.h"
-#include "platform/system/MountTable.h"
-#include "platform/system/PosixError.h"
+#include "MountTable.h"
+#include "PosixError.h"
+#include <krd/platform/system/detail/DriveMap.h>
 
 #include <krd/platform/base/LastError.h>
 

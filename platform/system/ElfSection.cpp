@@ -1,5 +1,5 @@
 // ElfSection.cpp: finds a named section of an ELF file through its section headers.
-#include "platform/system/ElfSection.h"
+#include "ElfSection.h"
 
 #include <cstring>
 #include <elf.h>

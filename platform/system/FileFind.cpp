@@ -1,13 +1,13 @@
 // FileFind.cpp: searching a folder for names that match a pattern with the wildcards * and ?.
 #include <krd/platform/system/FileFind.h>
 
-#include "platform/base/Cp1252.h"
-#include "platform/system/DriveMap.h"
-#include "platform/system/FileInfo.h"
-#include "platform/system/KernelHandles.h"
-#include "platform/system/PosixError.h"
-#include "platform/system/Prefix.h"
-#include "platform/system/Wildcard.h"
+#include "FileInfo.h"
+#include "KernelHandles.h"
+#include "PosixError.h"
+#include "Wildcard.h"
+#include <krd/platform/base/detail/Cp1252.h>
+#include <krd/platform/system/detail/DriveMap.h>
+#include <krd/platform/system/detail/Prefix.h>
 
 #include <krd/platform/base/LastError.h>
 

@@ -2,12 +2,12 @@
 // writing, positions, lengths, and deleting or renaming an open file through its handle.
 #include <krd/platform/system/FileHandles.h>
 
-#include "platform/base/Utf16.h"
-#include "platform/system/DriveMap.h"
-#include "platform/system/FileObject.h"
-#include "platform/system/HostFiles.h"
-#include "platform/system/PosixError.h"
-#include "platform/system/ShareLocks.h"
+#include "FileObject.h"
+#include "HostFiles.h"
+#include "PosixError.h"
+#include "ShareLocks.h"
+#include <krd/platform/base/detail/Utf16.h>
+#include <krd/platform/system/detail/DriveMap.h>
 
 #include <krd/platform/base/LastError.h>
 

@@ -1,7 +1,7 @@
 // FileInfo.cpp: Windows attributes and file times from the status of a Linux file.
-#include "platform/system/FileInfo.h"
+#include "FileInfo.h"
 
-#include "platform/system/HostFiles.h"
+#include "HostFiles.h"
 
 #include <krd/platform/system/FileHandles.h>
 

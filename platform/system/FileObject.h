@@ -1,7 +1,7 @@
 // FileObject.h: the object behind a file handle: descriptors, access, share locks, its path.
 #pragma once
 
-#include "platform/system/KernelHandles.h"
+#include "KernelHandles.h"
 
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
 // FileSystem.cpp: files and folders by name: attributes, folders, deleting and moving.
 #include <krd/platform/system/FileSystem.h>
 
-#include "platform/system/DriveMap.h"
-#include "platform/system/FileInfo.h"
-#include "platform/system/HostFiles.h"
-#include "platform/system/PosixError.h"
-#include "platform/system/ShareLocks.h"
+#include "FileInfo.h"
+#include "HostFiles.h"
+#include "PosixError.h"
+#include "ShareLocks.h"
+#include <krd/platform/system/detail/DriveMap.h>
 
 #include <krd/platform/base/LastError.h>
 

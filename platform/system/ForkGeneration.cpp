@@ -1,5 +1,5 @@
 // ForkGeneration.cpp: tells a forked child from the process it was forked from.
-#include "platform/system/ForkGeneration.h"
+#include "ForkGeneration.h"
 
 #include <atomic>
 #include <pthread.h>

@@ -1,9 +1,9 @@
 // HostFiles.cpp: file-system steps on Linux paths that several Windows functions share.
-#include "platform/system/HostFiles.h"
+#include "HostFiles.h"
 
-#include "platform/system/DriveMap.h"
-#include "platform/system/PosixError.h"
-#include "platform/system/ShareLocks.h"
+#include "PosixError.h"
+#include "ShareLocks.h"
+#include <krd/platform/system/detail/DriveMap.h>
 
 #include <krd/platform/base/LastError.h>
 

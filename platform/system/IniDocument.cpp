@@ -1,7 +1,7 @@
 // IniDocument.cpp: an INI file as lines: what a reader sees in it and the edits a writer makes.
-#include "platform/system/IniDocument.h"
+#include "IniDocument.h"
 
-#include "platform/system/NameFolding.h"
+#include <krd/platform/system/detail/NameFolding.h>
 
 namespace krd::ini {
 namespace {

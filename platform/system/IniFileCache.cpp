@@ -1,7 +1,7 @@
 // IniFileCache.cpp: parsed INI files kept per process, re-read whenever the file changed.
-#include "platform/system/IniFileCache.h"
+#include "IniFileCache.h"
 
-#include "platform/system/PosixError.h"
+#include "PosixError.h"
 
 #include <algorithm>
 #include <cerrno>

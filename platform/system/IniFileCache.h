@@ -1,7 +1,7 @@
 // IniFileCache.h: parsed INI files kept per process, re-read whenever the file changed.
 #pragma once
 
-#include "platform/system/IniDocument.h"
+#include "IniDocument.h"
 
 #include <krd/platform/base/WinTypes.h>
 

@@ -1,10 +1,10 @@
 // IniFileWriter.cpp: changing an INI file atomically under a lock that all processes share.
-#include "platform/system/IniFileWriter.h"
+#include "IniFileWriter.h"
 
-#include "platform/system/HostFiles.h"
-#include "platform/system/IniFileCache.h"
-#include "platform/system/PosixError.h"
-#include "platform/system/SiblingFile.h"
+#include "HostFiles.h"
+#include "IniFileCache.h"
+#include "PosixError.h"
+#include <krd/platform/system/detail/SiblingFile.h>
 
 #include <atomic>
 #include <cerrno>

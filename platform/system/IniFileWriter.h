@@ -1,7 +1,7 @@
 // IniFileWriter.h: changing an INI file atomically under a lock that all processes share.
 #pragma once
 
-#include "platform/system/IniDocument.h"
+#include "IniDocument.h"
 
 #include <krd/platform/base/WinTypes.h>
 

@@ -1,9 +1,9 @@
 // KernelHandles.cpp: the process's table of kernel handles and CloseHandle.
-#include "platform/system/KernelHandles.h"
+#include "KernelHandles.h"
 
 #include <krd/platform/system/FileHandles.h>
 
-#include "platform/system/PosixError.h"
+#include "PosixError.h"
 
 #include <mutex>
 #include <unordered_map>

@@ -1,9 +1,9 @@
 // ModuleTable.cpp: what the port layer knows of module handles: the loaded ELF objects (a
 // handle is the object's load base address), the modules loaded as data files, and their
 // resources.
-#include "platform/system/ModuleTable.h"
+#include <krd/platform/system/detail/ModuleTable.h>
 
-#include "platform/system/ElfSection.h"
+#include "ElfSection.h"
 
 #include <krd/platform/system/Modules.h>
 

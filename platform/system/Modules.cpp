@@ -3,8 +3,8 @@
 
 #include <krd/platform/base/LastError.h>
 
-#include "platform/system/DriveMap.h"
-#include "platform/system/ModuleTable.h"
+#include <krd/platform/system/detail/DriveMap.h>
+#include <krd/platform/system/detail/ModuleTable.h>
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // MountTable.cpp: the system's mount table and the Windows drive type of a file system.
-#include "platform/system/MountTable.h"
+#include "MountTable.h"
 
 #include <algorithm>
 #include <array>

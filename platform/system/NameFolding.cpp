@@ -1,7 +1,7 @@
 // NameFolding.cpp: the form in which registry and INI names are compared without regard to case.
-#include "platform/system/NameFolding.h"
+#include <krd/platform/system/detail/NameFolding.h>
 
-#include "platform/base/Cp1252.h"
+#include <krd/platform/base/detail/Cp1252.h>
 
 namespace krd {
 

@@ -1,5 +1,5 @@
 // PosixError.cpp: the Windows error code that belongs to an errno value of a failed system call.
-#include "platform/system/PosixError.h"
+#include "PosixError.h"
 
 #include <krd/platform/base/LastError.h>
 

@@ -1,5 +1,5 @@
 // Prefix.cpp: where the prefix lives: the folder that holds drive_c and the registry store.
-#include "platform/system/Prefix.h"
+#include <krd/platform/system/detail/Prefix.h>
 
 #include <cstdlib>
 #include <sys/stat.h>

@@ -1,9 +1,9 @@
 // PrivateProfile.cpp: the private-profile functions that read and write INI files.
 #include <krd/platform/system/PrivateProfile.h>
 
-#include "platform/system/DriveMap.h"
-#include "platform/system/IniFileCache.h"
-#include "platform/system/IniFileWriter.h"
+#include "IniFileCache.h"
+#include "IniFileWriter.h"
+#include <krd/platform/system/detail/DriveMap.h>
 
 #include <krd/platform/base/LastError.h>
 

@@ -1,8 +1,8 @@
 // Registry.cpp: the registry functions over the prefix's registry store (keys, values, handles).
 #include <krd/platform/system/Registry.h>
 
-#include "platform/system/RegistryHandles.h"
-#include "platform/system/RegistryStore.h"
+#include "RegistryHandles.h"
+#include "RegistryStore.h"
 
 #include <cstdlib>
 #include <cstring>

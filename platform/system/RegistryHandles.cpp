@@ -1,5 +1,5 @@
 // RegistryHandles.cpp: the table of open registry key handles and their access rights.
-#include "platform/system/RegistryHandles.h"
+#include "RegistryHandles.h"
 
 #include <mutex>
 #include <unordered_map>

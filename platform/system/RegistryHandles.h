@@ -1,7 +1,7 @@
 // RegistryHandles.h: the table of open registry key handles and their access rights.
 #pragma once
 
-#include "platform/system/RegistryStore.h"
+#include "RegistryStore.h"
 
 #include <krd/platform/system/Registry.h>
 

@@ -1,5 +1,5 @@
 // RegistrySnapshot.cpp: the answers to the registry reads a program makes while it starts.
-#include "platform/system/RegistrySnapshot.h"
+#include "RegistrySnapshot.h"
 
 #include <algorithm>
 #include <cstring>

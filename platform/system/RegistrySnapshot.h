@@ -2,7 +2,7 @@
 // beside the store so that the next start can give them without opening the store.
 #pragma once
 
-#include "platform/system/RegistryTypes.h"
+#include "RegistryTypes.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 // RegistrySnapshotFile.cpp: the start snapshot's file beside the store, and its lock.
-#include "platform/system/RegistrySnapshotFile.h"
+#include "RegistrySnapshotFile.h"
 
-#include "platform/system/ForkGeneration.h"
-#include "platform/system/SiblingFile.h"
+#include "ForkGeneration.h"
+#include <krd/platform/system/detail/SiblingFile.h>
 
 #include <algorithm>
 #include <cerrno>

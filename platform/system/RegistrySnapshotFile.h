@@ -2,7 +2,7 @@
 // its renewal against the programs that change the store.
 #pragma once
 
-#include "platform/system/RegistrySnapshot.h"
+#include "RegistrySnapshot.h"
 
 #include <chrono>
 #include <optional>

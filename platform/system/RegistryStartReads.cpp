@@ -1,5 +1,5 @@
 // RegistryStartReads.cpp: the registry reads a program makes while it starts.
-#include "platform/system/RegistryStartReads.h"
+#include "RegistryStartReads.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // snapshot the previous start left, and remembered for the snapshot of the next.
 #pragma once
 
-#include "platform/system/RegistrySnapshot.h"
-#include "platform/system/RegistrySnapshotFile.h"
+#include "RegistrySnapshot.h"
+#include "RegistrySnapshotFile.h"
 
 #include <optional>
 #include <vector>

@@ -1,9 +1,9 @@
 // RegistryStore.cpp: the registry store: keys and values in the prefix's SQLite database.
-#include "platform/system/RegistryStore.h"
+#include "RegistryStore.h"
 
-#include "platform/system/ForkGeneration.h"
-#include "platform/system/NameFolding.h"
-#include "platform/system/Prefix.h"
+#include "ForkGeneration.h"
+#include <krd/platform/system/detail/NameFolding.h>
+#include <krd/platform/system/detail/Prefix.h>
 
 #include <sqlite3.h>
 

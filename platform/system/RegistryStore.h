@@ -1,9 +1,9 @@
 // RegistryStore.h: the registry store: keys and values in the prefix's SQLite database.
 #pragma once
 
-#include "platform/system/RegistrySnapshotFile.h"
-#include "platform/system/RegistryStartReads.h"
-#include "platform/system/RegistryTypes.h"
+#include "RegistrySnapshotFile.h"
+#include "RegistryStartReads.h"
+#include "RegistryTypes.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // RegistryTables.cpp: tables kept in the registry as one subkey per entry, read whole.
-#include "platform/system/RegistryTables.h"
+#include <krd/platform/system/detail/RegistryTables.h>
 
-#include "platform/system/RegistryHandles.h"
-#include "platform/system/RegistryStore.h"
+#include "RegistryHandles.h"
+#include "RegistryStore.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // ResourceBlob.cpp: a checked view of a module's compiled resources and the lookup of one of them.
-#include "platform/system/ResourceBlob.h"
+#include <krd/platform/system/detail/ResourceBlob.h>
 
-#include "platform/base/Cp1252.h"
+#include <krd/platform/base/detail/Cp1252.h>
 
 #include <cstdint>
 #include <cstdlib>

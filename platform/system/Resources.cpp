@@ -5,9 +5,9 @@
 #include <krd/platform/base/CodePages.h>
 #include <krd/platform/base/LastError.h>
 
-#include "platform/system/ModuleTable.h"
-#include "platform/system/ResourceReader.h"
-#include "platform/system/StringResources.h"
+#include <krd/platform/system/detail/ModuleTable.h>
+#include <krd/platform/system/detail/ResourceReader.h>
+#include <krd/platform/system/detail/StringResources.h>
 
 #include <algorithm>
 #include <cstring>

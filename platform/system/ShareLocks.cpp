@@ -1,5 +1,5 @@
 // ShareLocks.cpp: the Windows share modes of open files, kept as open-file-description locks.
-#include "platform/system/ShareLocks.h"
+#include "ShareLocks.h"
 
 #include <cerrno>
 #include <cstdint>

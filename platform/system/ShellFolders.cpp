@@ -1,8 +1,8 @@
 // ShellFolders.cpp: the user's shell folders (documents, desktop, ...) by their CSIDL ids.
 #include <krd/platform/system/ShellFolders.h>
 
-#include "platform/system/DriveMap.h"
-#include "platform/system/Prefix.h"
+#include <krd/platform/system/detail/DriveMap.h>
+#include <krd/platform/system/detail/Prefix.h>
 
 #include <cstdlib>
 #include <cstring>

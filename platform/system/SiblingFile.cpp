@@ -1,6 +1,6 @@
 // SiblingFile.cpp: a new file beside a target, for writing that replaces the target only when
 // the whole content is on disk.
-#include "platform/system/SiblingFile.h"
+#include <krd/platform/system/detail/SiblingFile.h>
 
 #include <cerrno>
 #include <cstdio>

@@ -2,9 +2,9 @@
 // user's name.
 #include <krd/platform/system/SystemInfo.h>
 
-#include "platform/system/DriveMap.h"
-#include "platform/system/ModuleTable.h"
-#include "platform/system/PosixError.h"
+#include "PosixError.h"
+#include <krd/platform/system/detail/DriveMap.h>
+#include <krd/platform/system/detail/ModuleTable.h>
 
 #include <krd/platform/base/LastError.h>
 

@@ -1,9 +1,9 @@
 // TempFiles.cpp: the temporary folder, unique temporary files, and long path names.
 #include <krd/platform/system/TempFiles.h>
 
-#include "platform/system/DriveMap.h"
-#include "platform/system/HostFiles.h"
-#include "platform/system/PosixError.h"
+#include "HostFiles.h"
+#include "PosixError.h"
+#include <krd/platform/system/detail/DriveMap.h>
 
 #include <krd/platform/base/LastError.h>
 

@@ -9,7 +9,7 @@
 // thread's stack, which runs the guard's destructor). The real pthread_create is the next
 // definition after this library's. Threads of a program that loads the library later with
 // dlopen, and threads that existed before the library was loaded, get no notification.
-#include "platform/system/ModuleEntry.h"
+#include <krd/platform/system/detail/LibraryEntry.h>
 
 #include <krd/platform/system/Modules.h>
 
@@ -33,11 +33,11 @@ class ThreadNotification {
 public:
     ThreadNotification() : m_attached(krd::LibraryAttached()) {
         if (m_attached)
-            DllMain(krd::LibraryModule(), DLL_THREAD_ATTACH, nullptr);
+            krd::NotifyLibraryThread(DLL_THREAD_ATTACH);
     }
     ~ThreadNotification() {
-        if (m_attached && krd::LibraryAttached())
-            DllMain(krd::LibraryModule(), DLL_THREAD_DETACH, nullptr);
+        if (m_attached)
+            krd::NotifyLibraryThread(DLL_THREAD_DETACH);
     }
     ThreadNotification(const ThreadNotification&) = delete;
     ThreadNotification& operator=(const ThreadNotification&) = delete;

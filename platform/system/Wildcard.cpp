@@ -1,7 +1,7 @@
 // Wildcard.cpp: matching a file name against a Windows wildcard pattern.
-#include "platform/system/Wildcard.h"
+#include "Wildcard.h"
 
-#include "platform/base/Cp1252.h"
+#include <krd/platform/base/detail/Cp1252.h>
 
 namespace krd {
 namespace {

@@ -4,8 +4,8 @@
 #include <krd/platform/base/LastError.h>
 #include <krd/platform/system/Resources.h>
 
-#include "platform/system/ResourceBlobFormat.h"
-#include "platform/system/ResourceReader.h"
+#include "ResourceBlobFormat.h"
+#include <krd/platform/system/detail/ResourceReader.h>
 
 #include <algorithm>
 #include <memory>

@@ -1,9 +1,9 @@
 // Blit.cpp: block transfers between device contexts and from device-independent bitmaps.
 #include <krd/platform/ui/DeviceContext.h>
 
-#include "platform/ui/DeviceContextObject.h"
-#include "platform/ui/DibDecoder.h"
-#include "platform/ui/PixelSurface.h"
+#include "DeviceContextObject.h"
+#include "DibDecoder.h"
+#include "PixelSurface.h"
 
 #include <krd/platform/base/LastError.h>
 

@@ -1,7 +1,7 @@
 // CDC.cpp: the device context class.
 #include <krd/platform/ui/CDC.h>
 
-#include "platform/ui/TemporaryWrappers.h"
+#include "TemporaryWrappers.h"
 
 #include <krd/platform/ui/DeviceContext.h>
 #include <krd/platform/ui/Fonts.h>

@@ -1,7 +1,7 @@
 // CGdiObject.cpp: the drawing-object wrappers.
 #include <krd/platform/ui/CGdiObject.h>
 
-#include "platform/ui/TemporaryWrappers.h"
+#include "TemporaryWrappers.h"
 
 #include <krd/platform/system/MulDiv.h>
 #include <krd/platform/ui/CDC.h>

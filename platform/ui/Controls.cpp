@@ -3,9 +3,9 @@
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
 
-#include "platform/ui/PaintDc.h"
-#include "platform/ui/UiPainter.h"
-#include "platform/ui/WindowClass.h"
+#include "PaintDc.h"
+#include "UiPainter.h"
+#include "WindowClass.h"
 
 #include <algorithm>
 #include <string>

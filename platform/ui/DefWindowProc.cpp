@@ -4,9 +4,9 @@
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
 
-#include "platform/ui/PaintDc.h"
-#include "platform/ui/StationState.h"
-#include "platform/ui/UiPainter.h"
+#include "PaintDc.h"
+#include "StationState.h"
+#include "UiPainter.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,8 +2,9 @@
 // selections, and the Cairo context that drawing calls use.
 #include <krd/platform/ui/DeviceContext.h>
 
-#include "platform/ui/DeviceContextObject.h"
-#include "platform/ui/Screen.h"
+#include "DeviceContextObject.h"
+#include "PaintDc.h"
+#include "Screen.h"
 
 #include <krd/platform/base/LastError.h>
 #include <krd/platform/ui/GdiObjects.h>
@@ -15,8 +16,6 @@
 namespace krd::gdi {
 
 namespace {
-
-std::atomic<WindowDCProvider> windowDCProvider{nullptr};
 
 // Every new device context starts with the stock brush, pen, font and palette, and a memory
 // device context with a 1 x 1 monochrome bitmap of its own.
@@ -108,10 +107,6 @@ HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, RECT clip, HWND wind
     return static_cast<HDC>(Insert(std::move(dc)));
 }
 
-void SetWindowDCProvider(WindowDCProvider provider) {
-    windowDCProvider = provider;
-}
-
 } // namespace krd::gdi
 
 using namespace krd::gdi;
@@ -179,12 +174,10 @@ BOOL DeleteDC(HDC handle) {
 
 HDC GetDC(HWND window) {
     if (window) {
-        WindowDCProvider provider = krd::gdi::windowDCProvider.load();
-        if (!provider) {
+        HDC dc = krd::ui::OpenPaintDc(window, false);
+        if (dc == nullptr)
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return nullptr;
-        }
-        return provider(window);
+        return dc;
     }
     return CreateSurfaceDC(krd::ScreenSurface(), POINT{0, 0},
                            RECT{0, 0, krd::kScreenWidth, krd::kScreenHeight}, nullptr);

@@ -1,7 +1,7 @@
 // DeviceContextObject.h: the state behind an HDC and how drawing calls reach its pixels.
 #pragma once
 
-#include "platform/ui/GdiObjectTable.h"
+#include "GdiObjectTable.h"
 
 #include <optional>
 
@@ -62,10 +62,6 @@ cairo_t* BeginDrawing(DeviceContextObject& dc);
 /// A new device context that draws into the surface at origin, clipped to the rectangle (in
 /// surface pixels relative to origin). The window station uses it for window device contexts.
 HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, RECT clip, HWND window);
-
-/// How GetDC finds the device context of a window; the window station installs it.
-using WindowDCProvider = HDC (*)(HWND window);
-void SetWindowDCProvider(WindowDCProvider provider);
 
 /// The device rectangle that a logical rectangle covers (viewport origin applied).
 RECT LogicalToDevice(const DeviceContextObject& dc, const RECT& rect);

@@ -1,6 +1,6 @@
 // DibDecoder.cpp: header checks and pixel decoding of device-independent bitmaps: 1, 4 and 8 bits
 // with colour table, 16 and 32 bits plain or with bit fields, 24 bits, and run-length 4 and 8 bits.
-#include "platform/ui/DibDecoder.h"
+#include "DibDecoder.h"
 
 #include <krd/platform/ui/GdiTypes.h>
 

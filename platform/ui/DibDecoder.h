@@ -2,7 +2,7 @@
 // file header) with every size checked against the bytes at hand.
 #pragma once
 
-#include "platform/ui/PixelImage.h"
+#include "PixelImage.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include <krd/platform/ui/MessageQueue.h>
 #include <krd/platform/ui/Window.h>
 
-#include "platform/ui/StationState.h"
+#include "StationState.h"
 
 using namespace krd::ui;
 

@@ -1,9 +1,9 @@
 // Fonts.cpp: logical fonts over Pango and fontconfig; text metrics, extents and text drawing.
 #include <krd/platform/ui/Fonts.h>
 
-#include "platform/base/Cp1252.h"
-#include "platform/ui/DeviceContextObject.h"
-#include "platform/ui/Screen.h"
+#include "DeviceContextObject.h"
+#include "Screen.h"
+#include <krd/platform/base/detail/Cp1252.h>
 
 #include <krd/platform/base/LastError.h>
 

@@ -1,5 +1,5 @@
 // GdiObjectTable.cpp: the handle table of drawing objects and the stock objects.
-#include "platform/ui/GdiObjectTable.h"
+#include "GdiObjectTable.h"
 
 #include <pango/pango-font.h>
 

@@ -1,7 +1,7 @@
 // GdiObjects.cpp: creating, describing and deleting bitmaps, brushes, pens and palettes.
 #include <krd/platform/ui/GdiObjects.h>
 
-#include "platform/ui/DeviceContextObject.h"
+#include "DeviceContextObject.h"
 
 #include <krd/platform/base/LastError.h>
 

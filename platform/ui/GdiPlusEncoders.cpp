@@ -1,7 +1,7 @@
 // GdiPlusEncoders.cpp: the installed image encoders with their class ids and MIME types.
 #include <krd/platform/ui/GdiPlusImage.h>
 
-#include "platform/ui/GdiPlusImageData.h"
+#include "GdiPlusImageData.h"
 
 #include <cstring>
 

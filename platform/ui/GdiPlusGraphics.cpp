@@ -1,8 +1,8 @@
 // GdiPlusGraphics.cpp: drawing images onto images, blended by alpha and smoothly scaled.
 #include <krd/platform/ui/GdiPlusImage.h>
 
-#include "platform/ui/GdiPlusImageData.h"
-#include "platform/ui/PixelSurface.h"
+#include "GdiPlusImageData.h"
+#include "PixelSurface.h"
 
 #include <new>
 

@@ -1,9 +1,9 @@
 // GdiPlusImage.cpp: images and bitmaps of the image layer over the codecs and Cairo.
 #include <krd/platform/ui/GdiPlusImage.h>
 
-#include "platform/ui/GdiObjectTable.h"
-#include "platform/ui/GdiPlusImageData.h"
-#include "platform/ui/PixelSurface.h"
+#include "GdiObjectTable.h"
+#include "GdiPlusImageData.h"
+#include "PixelSurface.h"
 
 #include <new>
 

@@ -1,8 +1,8 @@
 // GdiPlusImageData.h: what an image of the image layer holds, and access to its file bytes.
 #pragma once
 
-#include "platform/ui/PixelImage.h"
-#include "platform/ui/codecs/ImageCodecs.h"
+#include "PixelImage.h"
+#include "codecs/ImageCodecs.h"
 
 #include <krd/platform/ui/GdiPlusImage.h>
 

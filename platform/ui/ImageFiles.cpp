@@ -1,7 +1,7 @@
 // ImageFiles.cpp: whole-file reading and writing for the image layer, by UTF-16 file name.
-#include "platform/ui/GdiPlusImageData.h"
+#include "GdiPlusImageData.h"
 
-#include "platform/system/DriveMap.h"
+#include <krd/platform/system/detail/DriveMap.h>
 
 #include <krd/platform/base/CodePages.h>
 

@@ -1,5 +1,5 @@
 // MenuStore.cpp: the menus behind menu handles, their items, and the search for an item.
-#include "platform/ui/MenuStore.h"
+#include "MenuStore.h"
 
 namespace krd {
 namespace {

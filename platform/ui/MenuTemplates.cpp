@@ -4,9 +4,9 @@
 #include <krd/platform/base/LastError.h>
 #include <krd/platform/system/Resources.h>
 
-#include "platform/system/ResourceBlobFormat.h"
-#include "platform/system/ResourceReader.h"
-#include "platform/system/StringResources.h"
+#include "ResourceBlobFormat.h"
+#include <krd/platform/system/detail/ResourceReader.h>
+#include <krd/platform/system/detail/StringResources.h>
 
 namespace {
 

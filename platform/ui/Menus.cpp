@@ -3,7 +3,7 @@
 
 #include <krd/platform/base/LastError.h>
 
-#include "platform/ui/MenuStore.h"
+#include "MenuStore.h"
 
 #include <algorithm>
 #include <cstddef>

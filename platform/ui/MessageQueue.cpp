@@ -6,9 +6,9 @@
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
 
-#include "platform/ui/MessageWait.h"
-#include "platform/ui/StationClient.h"
-#include "platform/ui/StationState.h"
+#include "MessageWait.h"
+#include "StationClient.h"
+#include "StationState.h"
 
 #include <cerrno>
 #include <poll.h>

@@ -1,7 +1,7 @@
 // MessageWait.h: how a thread waits for its queue (and a socket) and handles sent messages.
 #pragma once
 
-#include "platform/ui/StationState.h"
+#include "StationState.h"
 
 #include <optional>
 

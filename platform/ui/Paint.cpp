@@ -5,8 +5,8 @@
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
 
-#include "platform/ui/PaintDc.h"
-#include "platform/ui/StationState.h"
+#include "PaintDc.h"
+#include "StationState.h"
 
 #include <algorithm>
 #include <cstring>

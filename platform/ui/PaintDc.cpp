@@ -1,9 +1,9 @@
 // PaintDc.cpp: the device contexts through which windows paint into their top-level window's
 // surface.
-#include "platform/ui/PaintDc.h"
+#include "PaintDc.h"
 
-#include "platform/ui/DeviceContextObject.h"
-#include "platform/ui/StationState.h"
+#include "DeviceContextObject.h"
+#include "StationState.h"
 
 #include <algorithm>
 
@@ -21,13 +21,6 @@ std::shared_ptr<cairo_surface_t> SurfaceLocked(Window& top) {
     }
     return top.backing;
 }
-
-HDC ClientDc(HWND hwnd) {
-    return OpenPaintDc(hwnd, false);
-}
-
-// GetDC(hwnd) of the drawing layer reaches windows through the station.
-const bool gProviderInstalled = (krd::gdi::SetWindowDCProvider(ClientDc), true);
 
 } // namespace
 
@@ -60,7 +53,6 @@ HDC OpenPaintDc(HWND hwnd, bool wholeWindow) {
                     screen.left - topScreen.left + part.right,
                     screen.top - topScreen.top + part.bottom};
     }
-    (void)gProviderInstalled;
     return krd::gdi::CreateSurfaceDC(surface.get(), POINT{area.left, area.top},
                                      RECT{0, 0, area.right - area.left, area.bottom - area.top},
                                      hwnd);

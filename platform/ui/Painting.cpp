@@ -1,7 +1,7 @@
 // Painting.cpp: fills, rectangles, lines and single pixels on device contexts.
 #include <krd/platform/ui/DeviceContext.h>
 
-#include "platform/ui/DeviceContextObject.h"
+#include "DeviceContextObject.h"
 
 #include <krd/platform/base/LastError.h>
 

@@ -1,5 +1,5 @@
 // PixelImage.cpp: size checks and allocation of decoded images.
-#include "platform/ui/PixelImage.h"
+#include "PixelImage.h"
 
 #include <new>
 

@@ -1,5 +1,5 @@
 // PixelSurface.cpp: conversion between straight-alpha pixel rows and Cairo image surfaces.
-#include "platform/ui/PixelSurface.h"
+#include "PixelSurface.h"
 
 #include <cstring>
 

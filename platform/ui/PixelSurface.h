@@ -1,7 +1,7 @@
 // PixelSurface.h: moving decoded pixels into Cairo surfaces and back.
 #pragma once
 
-#include "platform/ui/PixelImage.h"
+#include "PixelImage.h"
 
 #include <cairo.h>
 

@@ -5,8 +5,8 @@
 #include <krd/platform/system/Registry.h>
 #include <krd/platform/ui/RegisteredMessages.h>
 
-#include "platform/system/NameFolding.h"
-#include "platform/system/RegistryTables.h"
+#include <krd/platform/system/detail/NameFolding.h>
+#include <krd/platform/system/detail/RegistryTables.h>
 
 #include <algorithm>
 #include <cstdio>

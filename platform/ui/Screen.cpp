@@ -1,5 +1,5 @@
 // Screen.cpp: the headless screen's resolution from KRD_DPI and its pixel surface.
-#include "platform/ui/Screen.h"
+#include "Screen.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,12 +1,12 @@
 // StationClient.cpp: reaching the windows of the user's other processes on the same prefix.
-#include "platform/ui/StationClient.h"
+#include "StationClient.h"
 
 #include <krd/platform/base/LastError.h>
 #include <krd/platform/system/ThreadIds.h>
 
-#include "platform/ui/MessageWait.h"
-#include "platform/ui/StationFolder.h"
-#include "platform/ui/StationWire.h"
+#include "MessageWait.h"
+#include "StationFolder.h"
+#include "StationWire.h"
 
 #include <cstdlib>
 #include <dirent.h>

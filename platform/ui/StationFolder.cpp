@@ -1,7 +1,7 @@
 // StationFolder.cpp: the folder of the window station shared by the user's processes of a prefix.
-#include "platform/ui/StationFolder.h"
+#include "StationFolder.h"
 
-#include "platform/system/Prefix.h"
+#include <krd/platform/system/detail/Prefix.h>
 
 #include <cstdint>
 #include <cstdio>

@@ -1,15 +1,15 @@
 // StationServer.cpp: this process's socket in the station folder, through which peers reach its
 // windows.
-#include "platform/ui/StationServer.h"
+#include "StationServer.h"
 
 #include <krd/platform/base/LastError.h>
 #include <krd/platform/system/ThreadIds.h>
 #include <krd/platform/ui/MessageQueue.h>
 
-#include "platform/ui/MessageWait.h"
-#include "platform/ui/StationFolder.h"
-#include "platform/ui/StationState.h"
-#include "platform/ui/StationWire.h"
+#include "MessageWait.h"
+#include "StationFolder.h"
+#include "StationState.h"
+#include "StationWire.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,13 +28,14 @@ using wire::Reader;
 using wire::Request;
 using wire::Writer;
 
-std::string gSocketPath;
-DWORD gServingProcess = 0;
+// A plain array, so that the exit handler needs no object that may already be destroyed.
+constinit char gSocketPath[sizeof(sockaddr_un::sun_path)] = {};
+constinit DWORD gServingProcess = 0;
 
 void RemoveSocket() {
     // A forked child inherits the handler; only the process that made the socket removes it.
-    if (!gSocketPath.empty() && GetCurrentProcessId() == gServingProcess)
-        ::unlink(gSocketPath.c_str());
+    if (gSocketPath[0] != '\0' && GetCurrentProcessId() == gServingProcess)
+        ::unlink(gSocketPath);
 }
 
 std::string EnumerateReply() {
@@ -220,7 +221,7 @@ int Listen(const std::string& folder) {
         ::close(fd);
         return -1;
     }
-    gSocketPath = path;
+    std::memcpy(gSocketPath, path.c_str(), path.size() + 1);
     gServingProcess = GetCurrentProcessId();
     std::atexit(RemoveSocket);
     return fd;

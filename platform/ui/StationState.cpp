@@ -1,5 +1,5 @@
 // StationState.cpp: this process's part of the window station: windows, classes, thread queues.
-#include "platform/ui/StationState.h"
+#include "StationState.h"
 
 #include <krd/platform/base/LastError.h>
 #include <krd/platform/system/ThreadIds.h>

@@ -1,5 +1,5 @@
 // StationWire.cpp: the frames that processes of the station exchange over their sockets.
-#include "platform/ui/StationWire.h"
+#include "StationWire.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
 // StationWire.h: the frames that processes of the station exchange over their sockets.
 #pragma once
 
-#include "platform/ui/StationState.h"
+#include "StationState.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 #include <krd/platform/base/LastError.h>
 #include <krd/platform/ui/MessageQueue.h>
 
-#include "platform/ui/StationState.h"
+#include "StationState.h"
 
 #include <algorithm>
 

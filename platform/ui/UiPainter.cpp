@@ -1,6 +1,6 @@
 // UiPainter.cpp: the plain drawing primitives of the station's frames and controls, drawn
 // through device contexts.
-#include "platform/ui/UiPainter.h"
+#include "UiPainter.h"
 
 #include <krd/platform/ui/DeviceContext.h>
 #include <krd/platform/ui/Fonts.h>

@@ -5,10 +5,10 @@
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
 
-#include "platform/ui/StationClient.h"
-#include "platform/ui/StationServer.h"
-#include "platform/ui/StationState.h"
-#include "platform/ui/WindowClass.h"
+#include "StationClient.h"
+#include "StationServer.h"
+#include "StationState.h"
+#include "WindowClass.h"
 
 #include <algorithm>
 

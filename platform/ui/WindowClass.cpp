@@ -1,5 +1,5 @@
 // WindowClass.cpp: the window classes of this process, the station's own controls included.
-#include "platform/ui/WindowClass.h"
+#include "WindowClass.h"
 
 #include <krd/platform/base/CString.h>
 #include <krd/platform/base/LastError.h>

@@ -1,7 +1,7 @@
 // WindowClass.h: the window classes of this process, the station's own controls included.
 #pragma once
 
-#include "platform/ui/StationState.h"
+#include "StationState.h"
 
 namespace krd::ui {
 

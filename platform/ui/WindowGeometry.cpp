@@ -5,7 +5,7 @@
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
 
-#include "platform/ui/StationState.h"
+#include "StationState.h"
 
 #include <algorithm>
 #include <cstdlib>

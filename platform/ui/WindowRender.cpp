@@ -4,7 +4,7 @@
 #include <krd/platform/ui/Window.h>
 #include <krd/platform/ui/WindowRender.h>
 
-#include "platform/ui/PaintDc.h"
+#include "PaintDc.h"
 
 namespace krd {
 

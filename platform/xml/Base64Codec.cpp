@@ -1,5 +1,5 @@
 // Base64Codec.cpp: strict base64 encoding and decoding for typed binary values.
-#include "platform/xml/Base64Codec.h"
+#include "Base64Codec.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
 // XmlDocument.cpp: the document object: creating nodes, the document element, load and save.
 #include <krd/platform/xml/XmlDom.h>
 
-#include "platform/xml/XmlFileIO.h"
-#include "platform/xml/XmlNames.h"
-#include "platform/xml/XmlNode.h"
-#include "platform/xml/XmlText.h"
+#include "XmlFileIO.h"
+#include "XmlNames.h"
+#include "XmlNode.h"
+#include "XmlText.h"
 
 #include <libxml/parser.h>
 

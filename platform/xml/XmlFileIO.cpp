@@ -1,9 +1,9 @@
 // XmlFileIO.cpp: parsing and saving document files through libxml2 on file descriptors.
-#include "platform/xml/XmlFileIO.h"
+#include "XmlFileIO.h"
 
-#include "platform/system/DriveMap.h"
-#include "platform/system/SiblingFile.h"
-#include "platform/xml/XmlText.h"
+#include "XmlText.h"
+#include <krd/platform/system/detail/DriveMap.h>
+#include <krd/platform/system/detail/SiblingFile.h>
 
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>

@@ -1,7 +1,7 @@
 // XmlNames.cpp: qualified names and attributes of libxml2 nodes.
-#include "platform/xml/XmlNames.h"
+#include "XmlNames.h"
 
-#include "platform/xml/XmlText.h"
+#include "XmlText.h"
 
 namespace krd::xml {
 namespace {

@@ -1,9 +1,9 @@
 // XmlNode.cpp: the node operations (text, children, insertion) and the element objects.
-#include "platform/xml/XmlNode.h"
+#include "XmlNode.h"
 
-#include "platform/xml/XmlNames.h"
-#include "platform/xml/XmlNodeList.h"
-#include "platform/xml/XmlText.h"
+#include "XmlNames.h"
+#include "XmlNodeList.h"
+#include "XmlText.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // XmlNodeList.cpp: indexed access to the children of a node.
-#include "platform/xml/XmlNodeList.h"
+#include "XmlNodeList.h"
 
-#include "platform/xml/XmlNode.h"
+#include "XmlNode.h"
 
 #include <limits>
 

@@ -3,7 +3,7 @@
 
 #include <krd/platform/xml/XmlDom.h>
 
-#include "platform/xml/XmlTree.h"
+#include "XmlTree.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // XmlText.cpp: conversion of texts and names between Windows-1252 and UTF-8.
-#include "platform/xml/XmlText.h"
+#include "XmlText.h"
 
-#include "platform/base/Cp1252.h"
+#include <krd/platform/base/detail/Cp1252.h>
 
 #include <libxml/tree.h>
 

@@ -1,5 +1,5 @@
 // XmlTree.cpp: ownership of a libxml2 document and of its unlinked nodes.
-#include "platform/xml/XmlTree.h"
+#include "XmlTree.h"
 
 namespace krd::xml {
 namespace {

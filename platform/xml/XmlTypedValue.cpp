@@ -1,8 +1,8 @@
 // XmlTypedValue.cpp: data types of elements and their typed values ("bin.base64" bytes).
-#include "platform/xml/XmlNode.h"
+#include "XmlNode.h"
 
-#include "platform/xml/Base64Codec.h"
-#include "platform/xml/XmlText.h"
+#include "Base64Codec.h"
+#include "XmlText.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 // CZipArchive.cpp: opening, listing, adding to and closing archives over libzip.
-#include "platform/zip/ZipArchiveImpl.h"
+#include "ZipArchiveImpl.h"
 
-#include "platform/system/DriveMap.h"
+#include <krd/platform/system/detail/DriveMap.h>
 
 #include <algorithm>
 #include <cctype>

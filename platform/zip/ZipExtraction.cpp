@@ -1,9 +1,9 @@
 // ZipExtraction.cpp: extracting archive entries into folders and into file objects, never
 // outside the target folder.
-#include "platform/zip/ZipArchiveImpl.h"
+#include "ZipArchiveImpl.h"
 
-#include "platform/system/DriveMap.h"
-#include "platform/system/SiblingFile.h"
+#include <krd/platform/system/detail/DriveMap.h>
+#include <krd/platform/system/detail/SiblingFile.h>
 
 #include <algorithm>
 #include <cerrno>

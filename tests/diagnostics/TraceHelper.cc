@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "delete") == 0)
         return DeleteFileA(argv[2]) ? 0 : 1;
     if (argc == 2 && std::strcmp(argv[1], "start") == 0) {
-        std::printf("%d %d %d\n", DoTraceProgrammStart(0), DoTraceProgrammStart(1), DoTraceProgrammStart());
+        std::printf("%d %d %d\n", DoTraceProgrammStart(0), DoTraceProgrammStart(1),
+                    DoTraceProgrammStart());
         TRACECurrentTime("erste Zeile");
         TRACECurrentTime("zweite Zeile");
         return 0;

@@ -8,7 +8,9 @@
 namespace krd::test {
 
 /// The documents folder of the test's fresh home (a Linux path with a trailing "/").
-inline std::string DocumentsFolder() { return std::string(std::getenv("HOME")) + "/Dokumente/"; }
+inline std::string DocumentsFolder() {
+    return std::string(std::getenv("HOME")) + "/Dokumente/";
+}
 
 /// The same folder in Windows form, as the library names it.
 inline std::string DocumentsFolderWindows() {

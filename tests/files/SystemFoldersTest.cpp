@@ -1,7 +1,7 @@
 // SystemFoldersTest.cpp: shell folders, temporary files, the Windows folder, the program's
 // file, the user name, and drives.
 #include "FilesTestSupport.h"
-#include "platform/system/MountTable.h"
+#include "MountTable.h"
 #include "support/TestEnvironment.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // RegistryStartSnapshotTest.cpp: a program's start answers its registry reads from the
 // snapshot the previous start left, without opening the store or loading the database library,
 // and never with an answer that a change of the store has made wrong.
-#include "platform/system/RegistrySnapshot.h"
+#include "RegistrySnapshot.h"
 
 #include "support/ChildProcesses.h"
 #include "support/TestEnvironment.h"

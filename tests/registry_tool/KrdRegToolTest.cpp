@@ -90,7 +90,8 @@ TEST(KrdRegTool, ExportThenImportGivesBackEveryKeyAndByte) {
         ASSERT_EQ(RunTool(std::string("delete ") + key), 0) << key;
     // Every program start (the tool's too) makes the company key again for its start-trace
     // setting, so the deleted tree shows in the subkey.
-    ASSERT_EQ(OpenStatus(HKEY_CURRENT_USER, "Software\\Korvalis\\\xC4nderung"), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(OpenStatus(HKEY_CURRENT_USER, "Software\\Korvalis\\\xC4nderung"),
+              ERROR_FILE_NOT_FOUND);
     ASSERT_EQ(OpenStatus(HKEY_CURRENT_USER, "Software\\Leer"), ERROR_FILE_NOT_FOUND);
     ASSERT_EQ(OpenStatus(HKEY_LOCAL_MACHINE, "Software\\Microsoft"), ERROR_FILE_NOT_FOUND);
 

@@ -1,10 +1,10 @@
 // ExtensionGuardTest.cpp: the guard around loading modules detaches the resources of the modules
 // loaded while it lives and leaves those of the others alone.
-#include <krd/core/CTrenneNeueMFCExtensionsNachLoadLibrary.h>
 #include <krd/platform/afx/ResourceChain.h>
 #include <krd/platform/base.h>
 #include <krd/platform/system/Modules.h>
 #include <krd/platform/system/Resources.h>
+#include <krd/resources/CTrenneNeueMFCExtensionsNachLoadLibrary.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "Compiler.h"
 
 #include "Constants.h"
-#include "platform/system/ResourceBlobFormat.h"
+#include "ResourceBlobFormat.h"
 
 #include <algorithm>
 #include <cctype>

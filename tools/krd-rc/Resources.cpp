@@ -1,7 +1,7 @@
 // Resources.cpp: the compiled resources of a module: typed, named byte blocks and the blob.
 #include "Resources.h"
 
-#include "platform/system/ResourceBlobFormat.h"
+#include "ResourceBlobFormat.h"
 
 #include <cstring>
 #include <stdexcept>

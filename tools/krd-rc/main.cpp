@@ -4,7 +4,7 @@
 #include "Lexer.h"
 #include "Resources.h"
 
-#include "platform/system/ResourceBlobFormat.h"
+#include "ResourceBlobFormat.h"
 
 #include <cstdio>
 #include <fstream>

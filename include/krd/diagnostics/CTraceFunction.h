@@ -12,7 +12,8 @@ class KRD_API CTraceFunction {
 public:
     explicit CTraceFunction(const char* name);
     ~CTraceFunction();
-    CTraceFunction(const CTraceFunction&) = delete; // a copy would end a nesting level it never began
+    CTraceFunction(const CTraceFunction&) =
+        delete; // a copy would end a nesting level it never began
     CTraceFunction& operator=(const CTraceFunction&) = default;
 
     void SubTrace(const char* text);

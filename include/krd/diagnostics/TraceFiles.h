@@ -16,7 +16,8 @@ KRD_API CString GetTraceDateiName(CString name);
 
 /// Writes the formatted message into the trace file name + ".out" (names are compared without
 /// regard to case: "Toolbar" and "TOOLBAR" share one file).
-KRD_API void DoTrace_File(const char* name, const char* format, ...) __attribute__((format(printf, 2, 3)));
+KRD_API void DoTrace_File(const char* name, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 /// Writes "text address ID: id" of the toolbar (or "text <NULL>") into "Toolbar.out".
 KRD_API void DoTrace_Toolbar(const char* text, CZUVAzuzBaseToolBar* toolbar);
 

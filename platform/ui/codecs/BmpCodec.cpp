@@ -1,7 +1,7 @@
 // BmpCodec.cpp: ".bmp" files: the file header, then a device-independent bitmap.
-#include "platform/ui/codecs/ImageCodecs.h"
+#include "codecs/ImageCodecs.h"
 
-#include "platform/ui/DibDecoder.h"
+#include "DibDecoder.h"
 
 namespace krd::codecs {
 

@@ -1,5 +1,5 @@
 // GifCodec.cpp: GIF through giflib: the first frame read from memory, one frame written.
-#include "platform/ui/codecs/ImageCodecs.h"
+#include "codecs/ImageCodecs.h"
 
 #include <gif_lib.h>
 

@@ -1,5 +1,5 @@
 // ImageCodecs.cpp: recognising the image formats by their signatures and choosing the codec.
-#include "platform/ui/codecs/ImageCodecs.h"
+#include "codecs/ImageCodecs.h"
 
 #include <cstring>
 #include <new>

@@ -1,7 +1,7 @@
 // ImageCodecs.h: decoding and encoding of the image file formats (BMP, JPEG, GIF, TIFF, PNG).
 #pragma once
 
-#include "platform/ui/PixelImage.h"
+#include "PixelImage.h"
 
 #include <cstddef>
 #include <cstdint>

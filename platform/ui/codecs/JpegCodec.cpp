@@ -1,5 +1,5 @@
 // JpegCodec.cpp: JPEG through libjpeg-turbo, read from and written to memory.
-#include "platform/ui/codecs/ImageCodecs.h"
+#include "codecs/ImageCodecs.h"
 
 #include <cstdio> // jpeglib.h needs FILE
 #include <jerror.h>

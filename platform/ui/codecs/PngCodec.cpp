@@ -1,5 +1,5 @@
 // PngCodec.cpp: PNG through libpng, read from and written to memory.
-#include "platform/ui/codecs/ImageCodecs.h"
+#include "codecs/ImageCodecs.h"
 
 #include <png.h>
 

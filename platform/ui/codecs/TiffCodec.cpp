@@ -1,6 +1,6 @@
 // TiffCodec.cpp: TIFF through libtiff over memory: the first directory read as RGBA, written as
 // LZW-compressed RGB or RGBA.
-#include "platform/ui/codecs/ImageCodecs.h"
+#include "codecs/ImageCodecs.h"
 
 #include <tiffio.h>
 

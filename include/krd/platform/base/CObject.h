@@ -23,11 +23,27 @@ struct KRD_API CRuntimeClass {
 };
 
 namespace krd {
-/// Registers a run-time class for CRuntimeClass::FromName; used by the IMPLEMENT macros.
+/// Registers a run-time class of a program or module for CRuntimeClass::FromName; used by the
+/// IMPLEMENT macros outside the library.
 struct KRD_API RuntimeClassRegistration {
     explicit RuntimeClassRegistration(CRuntimeClass* runtimeClass);
 };
 } // namespace krd
+
+#if defined(KRD_BUILDING_LIBRARY)
+// The library's own classes are listed in a section of its file instead, so that loading the
+// library runs no code for them; CRuntimeClass::FromName reads that list.
+#define KRD_REGISTER_RUNTIMECLASS(class_name)                                                        \
+    [[gnu::used,                                                                                     \
+      gnu::section(                                                                                  \
+          "krd_runtime_classes")]] static CRuntimeClass* (*const                                     \
+                                                              krdRuntimeClassEntry_##class_name)() = \
+        &class_name::GetThisClass;
+#else
+#define KRD_REGISTER_RUNTIMECLASS(class_name)                                                      \
+    static const krd::RuntimeClassRegistration krdRuntimeClassRegistration_##class_name(           \
+        class_name::GetThisClass());
+#endif
 
 /// Base of the framework's class tree. Objects are not copyable, as in the framework.
 class KRD_API CObject {
@@ -64,8 +80,7 @@ public:                                                                         
     CRuntimeClass* class_name::GetRuntimeClass() const {                                           \
         return class_name::GetThisClass();                                                         \
     }                                                                                              \
-    static const krd::RuntimeClassRegistration krdRuntimeClassRegistration_##class_name(           \
-        class_name::GetThisClass());
+    KRD_REGISTER_RUNTIMECLASS(class_name)
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                             \
     KRD_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, nullptr)

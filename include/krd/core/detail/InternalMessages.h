@@ -12,4 +12,8 @@ extern unsigned int WM_RESET_ALLE_COMBOBOXEN;
 /// "KR Starte Mail Prg": the mail sender starts the mail program.
 extern unsigned int WM_STARTE_MAIL_PRG;
 
+/// Registers the library's messages (exported and internal) under their names; the library's
+/// start-up calls it before the entry notification runs.
+void RegisterLibraryMessages();
+
 } // namespace krd

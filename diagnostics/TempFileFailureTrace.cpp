@@ -1,11 +1,11 @@
-// TempFileFailureTrace.cpp: where the temporary-file functions write their failures.
-#include "settings/TempFileFailureTrace.h"
+// TempFileFailureTrace.cpp: the trace file the temporary-file functions write their failures to.
+#include <krd/diagnostics/detail/TempFileFailureTrace.h>
 
 #include <krd/diagnostics/TraceFiles.h>
 
 namespace krd {
 
-void AppendTempFileFailureTrace(const CString& text) {
+void WriteTempFileFailureTrace(const CString& text) {
     static CTraceFileObject failures(GetTraceDateiName("GetTempFileName.Fehler.txt"));
     failures.WriteBuffer(text.GetString());
 }

@@ -1,7 +1,7 @@
 // ResourceBlob.h: a checked view of a module's compiled resources and the lookup of one of them.
 #pragma once
 
-#include "platform/system/ResourceBlobFormat.h"
+#include "ResourceBlobFormat.h"
 
 #include <cstdint>
 #include <optional>

@@ -8,9 +8,7 @@
 #include <krd/resources/CResourceManager.h>
 #include <krd/resources/Sprachen.h>
 
-#include "platform/system/ModuleEntry.h"
-
-HINSTANCE hInstanceKRDDLL = nullptr;
+#include "DllMain.h"
 
 // Runs under the dynamic linker's lock: nothing here may wait for another thread. Thread
 // notifications run the steps 1 to 4 and 6 only.

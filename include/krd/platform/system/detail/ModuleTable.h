@@ -5,7 +5,7 @@
 
 #include <krd/platform/base/WinTypes.h>
 
-#include "platform/system/ResourceBlob.h"
+#include <krd/platform/system/detail/ResourceBlob.h>
 
 #include <memory>
 #include <optional>

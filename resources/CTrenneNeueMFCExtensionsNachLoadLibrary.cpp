@@ -1,6 +1,6 @@
 // CTrenneNeueMFCExtensionsNachLoadLibrary.cpp: detaches the resources of the modules loaded while
 // the guard lives.
-#include <krd/core/CTrenneNeueMFCExtensionsNachLoadLibrary.h>
+#include <krd/resources/CTrenneNeueMFCExtensionsNachLoadLibrary.h>
 
 CTrenneNeueMFCExtensionsNachLoadLibrary::CTrenneNeueMFCExtensionsNachLoadLibrary() {
     CResourceManager::GetCurrentLoadedResourceManager(m_Snapshot);

@@ -1,13 +1,13 @@
-// TempFileFailureTrace.h: where the temporary-file functions write their failures.
+// TempFileFailureTrace.h: the trace file of the temporary-file functions' failures.
 #pragma once
 
-#include <krd/platform/base.h>
+#include <krd/platform/base/CString.h>
 
 namespace krd {
 
 /// Writes the text into the trace file "GetTempFileName.Fehler.txt" in the documents folder (or
 /// the root of the Windows drive when there is none), through a trace file object: the first
 /// write of a process starts the file afresh. Never reports a failure.
-void AppendTempFileFailureTrace(const CString& text);
+void WriteTempFileFailureTrace(const CString& text);
 
 } // namespace krd

@@ -1,0 +1,4 @@
+// ModuleHandle.cpp: the library's own module handle, which its entry notification sets first.
+#include <krd/core/LibraryStartup.h>
+
+constinit HINSTANCE hInstanceKRDDLL = nullptr;
