@@ -1,6 +1,8 @@
 // CXMLElemBase.cpp: the element handle: reading, path lookup, iteration and writing.
 #include <krd/mail/CXMLElemBase.h>
 
+#include <krd/platform/base/WinCrt.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -20,15 +22,13 @@ int ChildNodeCount(const IXMLDOMElementPtr& element) {
     return static_cast<int>(length);
 }
 
-/// strtol as Windows has it: long is 32 bits there, so an overflow saturates at its range.
+/// The whole text as a number, read by strtol as Windows has it (saturating at 32 bits).
 bool ParseWholeLong(const CString& text, LONG& value) {
-    const char* start = text;
     char* end = nullptr;
-    const long long number = std::strtoll(start, &end, 10);
+    const LONG number = krd::WinStrtol(text, &end, 10);
     if (*end != '\0')
         return false;
-    value = static_cast<LONG>(std::clamp<long long>(number, std::numeric_limits<LONG>::min(),
-                                                    std::numeric_limits<LONG>::max()));
+    value = number;
     return true;
 }
 

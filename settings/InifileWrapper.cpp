@@ -2,6 +2,7 @@
 // hexadecimal integers and lists of texts.
 #include <krd/settings/InifileWrapper.h>
 
+#include <krd/platform/base/WinCrt.h>
 #include <krd/platform/system/PrivateProfile.h>
 
 #include <cctype>
@@ -26,8 +27,7 @@ CString Hex(int value) {
 int ParseHex(const CString& text) {
     if (text.IsEmpty() || !std::isxdigit(static_cast<unsigned char>(text[0])))
         return 0;
-    const unsigned long long value = std::strtoull(text, nullptr, 16);
-    return static_cast<int>(value > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<unsigned>(value));
+    return static_cast<int>(krd::WinStrtoul(text, nullptr, 16));
 }
 
 } // namespace

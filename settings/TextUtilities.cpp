@@ -2,6 +2,8 @@
 // and the numbered-placeholder formatter TextFormat.
 #include <krd/settings/TextUtilities.h>
 
+#include <krd/platform/base/WinCrt.h>
+
 #include <algorithm>
 #include <climits>
 #include <clocale>
@@ -99,17 +101,15 @@ LONG HexStringToInt(const char* text, char** end) {
             *end = nullptr;
         return 0;
     }
-    // Windows' long is 32 bits: strtol saturates at 7FFFFFFF, strtoul at FFFFFFFF. The 64-bit
-    // conversions here are clamped to those limits to give the same results.
+    // strtol saturates at 7FFFFFFF; a number beyond it that strtoul reads whole is taken as
+    // its 32 bits (FFFFFFFF gives -1).
     char* stop = nullptr;
-    const long long wide = std::strtoll(text, &stop, 16);
-    LONG result = static_cast<LONG>(std::clamp<long long>(wide, INT32_MIN, INT32_MAX));
+    LONG result = krd::WinStrtol(text, &stop, 16);
     if (*stop == '\0' && result == INT32_MAX) {
         char* unsignedStop = nullptr;
-        const unsigned long long value = std::strtoull(text, &unsignedStop, 16);
+        const ULONG value = krd::WinStrtoul(text, &unsignedStop, 16);
         if (*unsignedStop == '\0') {
-            result = static_cast<LONG>(
-                static_cast<DWORD>(std::min<unsigned long long>(value, UINT32_MAX)));
+            result = static_cast<LONG>(value);
             stop = unsignedStop;
         }
     }

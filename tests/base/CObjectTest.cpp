@@ -39,6 +39,9 @@ TEST(CObject, CreatesObjectsOfCreatableClassesByName) {
     EXPECT_EQ(static_cast<CDachflaeche*>(object.get())->m_nWert, 7);
     EXPECT_EQ(RUNTIME_CLASS(CGaube)->CreateObject(), nullptr) << "only dynamic, not creatable";
     EXPECT_EQ(CRuntimeClass::FromName("CUnbekannt"), nullptr);
+    // The library's own classes are found as well, though their list is made without code.
+    EXPECT_EQ(CRuntimeClass::FromName("CFileException"), RUNTIME_CLASS(CFileException));
+    EXPECT_EQ(CRuntimeClass::FromName("CInvalidArgException"), RUNTIME_CLASS(CInvalidArgException));
 }
 
 TEST(Exceptions, DescribeThemselvesInGerman) {

@@ -14,4 +14,5 @@
 #include <krd/platform/base/KrdApi.h>
 #include <krd/platform/base/LastError.h>
 #include <krd/platform/base/Time.h>
+#include <krd/platform/base/WinCrt.h>
 #include <krd/platform/base/WinTypes.h>
