@@ -44,6 +44,9 @@ public:
     ~TemporaryMenu() override { m_hMenu = nullptr; }
 };
 
+/// One temporary object per handle and thread, until the thread's next idle time.
+thread_local std::map<HMENU, std::unique_ptr<TemporaryMenu>> tTemporaries;
+
 } // namespace
 
 IMPLEMENT_DYNAMIC(CMenu, CObject)
@@ -57,13 +60,15 @@ CMenu* CMenu::FromHandle(HMENU menu) {
         return nullptr;
     if (CMenu* attached = AttachedMenus::Instance().Get(menu))
         return attached;
-    // One temporary object per handle and thread; they live as long as the thread.
-    thread_local std::map<HMENU, std::unique_ptr<TemporaryMenu>> temporaries;
-    auto& temporary = temporaries[menu];
+    auto& temporary = tTemporaries[menu];
     if (!temporary)
         temporary = std::make_unique<TemporaryMenu>();
     temporary->m_hMenu = menu;
     return temporary.get();
+}
+
+void CMenu::DeleteTempMap() {
+    tTemporaries.clear();
 }
 
 BOOL CMenu::Attach(HMENU menu) {

@@ -8,6 +8,7 @@ IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
 IMPLEMENT_DYNAMIC(CInvalidArgException, CException)
 IMPLEMENT_DYNAMIC(CNotSupportedException, CException)
+IMPLEMENT_DYNAMIC(CUserException, CException)
 IMPLEMENT_DYNAMIC(CFileException, CException)
 
 void CException::Delete() {
@@ -129,6 +130,10 @@ void AfxThrowMemoryException() {
 }
 void AfxThrowNotSupportedException() {
     throw new CNotSupportedException();
+}
+
+void AfxThrowUserException() {
+    throw new CUserException();
 }
 void AfxThrowFileException(int cause, LONG osError, LPCTSTR fileName) {
     throw new CFileException(cause, osError, fileName);

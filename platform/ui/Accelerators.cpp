@@ -3,6 +3,8 @@
 
 #include <krd/platform/base/LastError.h>
 #include <krd/platform/system/Resources.h>
+#include <krd/platform/ui/KeyState.h>
+#include <krd/platform/ui/MessageQueue.h>
 
 #include "ResourceBlobFormat.h"
 #include <krd/platform/system/detail/ResourceReader.h>
@@ -97,4 +99,47 @@ BOOL DestroyAcceleratorTable(HACCEL table) {
         return FALSE;
     }
     return TRUE;
+}
+
+namespace {
+
+bool ModifiersMatch(const ACCEL& entry, const MSG& msg) {
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    // Alt is held for a system key (bit 29 of lParam) even where no key message showed it.
+    const bool alt = GetKeyState(VK_MENU) < 0 || (msg.lParam & (1L << 29)) != 0 ||
+                     msg.message == WM_SYSKEYDOWN || msg.message == WM_SYSCHAR;
+    return shift == ((entry.fVirt & FSHIFT) != 0) && control == ((entry.fVirt & FCONTROL) != 0) &&
+           alt == ((entry.fVirt & FALT) != 0);
+}
+
+bool Matches(const ACCEL& entry, const MSG& msg) {
+    if ((entry.fVirt & FVIRTKEY) != 0) {
+        if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+            return false;
+        return (msg.wParam & 0xFF) == entry.key && ModifiersMatch(entry, msg);
+    }
+    if (msg.message != WM_CHAR && msg.message != WM_SYSCHAR)
+        return false;
+    const bool alt = msg.message == WM_SYSCHAR;
+    return msg.wParam == entry.key && alt == ((entry.fVirt & FALT) != 0);
+}
+
+} // namespace
+
+int TranslateAcceleratorA(HWND window, HACCEL table, LPMSG msg) {
+    if (msg == nullptr || window == nullptr)
+        return 0;
+    std::vector<ACCEL> entries;
+    if (!AcceleratorTables::Instance().Copy(table, entries)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    for (const ACCEL& entry : entries) {
+        if (Matches(entry, *msg)) {
+            SendMessageA(window, WM_COMMAND, MAKEWPARAM(entry.cmd, 1), 0);
+            return 1;
+        }
+    }
+    return 0;
 }

@@ -2,6 +2,7 @@
 #include <krd/platform/base/LastError.h>
 #include <krd/platform/base/Time.h>
 #include <krd/platform/system/ThreadIds.h>
+#include <krd/platform/ui/KeyState.h>
 #include <krd/platform/ui/MessageQueue.h>
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
@@ -321,6 +322,7 @@ BOOL GetMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax) {
         switch (TakeLocked(*queue, lock, hWnd, filterMin, filterMax, PM_REMOVE, *msg)) {
         case Found::Message:
             queue->lastMessageTime = msg->time;
+            krd::NoteKeyMessage(*msg);
             return msg->message == WM_QUIT ? FALSE : TRUE;
         case Found::BadFilter:
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -346,6 +348,8 @@ BOOL PeekMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT rem
     if (found != Found::Message)
         return FALSE;
     queue->lastMessageTime = msg->time;
+    if ((removeMsg & PM_REMOVE) != 0)
+        krd::NoteKeyMessage(*msg);
     return TRUE;
 }
 

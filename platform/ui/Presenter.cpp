@@ -45,6 +45,10 @@ Presenter::~Presenter() = default;
 
 void Presenter::CursorChanged(HCURSOR) {}
 
+int Presenter::ShowPrintDialog(PrintDialogRequest&) {
+    return IDOK;
+}
+
 std::shared_ptr<Presenter> GetPresenter() {
     std::lock_guard<std::mutex> guard(PresenterLock());
     if (InstalledPresenter())

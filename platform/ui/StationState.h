@@ -41,6 +41,7 @@ struct Window {
     DWORD style = 0;
     DWORD exStyle = 0;
     LONG_PTR id = 0;
+    HMENU menu = nullptr;  // the menu bar of a window that is no child
     HWND parent = nullptr; // null for a top-level window
     HWND owner = nullptr;
     RECT rect{}; // in the parent's client coordinates, in screen coordinates at the top level

@@ -1,6 +1,7 @@
 // Window.cpp: creating and destroying windows, and the window tree.
 #include <krd/platform/base/LastError.h>
 #include <krd/platform/system/ThreadIds.h>
+#include <krd/platform/ui/Menus.h>
 #include <krd/platform/ui/MessageQueue.h>
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
@@ -9,6 +10,7 @@
 #include "StationServer.h"
 #include "StationState.h"
 #include "WindowClass.h"
+#include "WindowHooks.h"
 
 #include <algorithm>
 
@@ -98,6 +100,7 @@ HWND InsertWindow(const CreateRequest& request, const std::shared_ptr<ThreadQueu
     window->style = request.style & ~WS_VISIBLE;
     window->exStyle = request.exStyle;
     window->id = parent != nullptr ? reinterpret_cast<LONG_PTR>(request.menu) : 0;
+    window->menu = parent == nullptr ? request.menu : nullptr;
     window->parent = parent;
     window->owner = owner;
     window->rect = InitialRect(request, parent == nullptr);
@@ -114,13 +117,14 @@ HWND InsertWindow(const CreateRequest& request, const std::shared_ptr<ThreadQueu
     return handle;
 }
 
-/// Takes the window out of the tree and the table after its WM_NCDESTROY.
-void UnlinkWindow(HWND hwnd) {
+/// Takes the window out of the tree and the table (the caller destroys the menu bar it had).
+void UnlinkWindowTakingMenu(HWND hwnd, HMENU& menu) {
     Station& station = TheStation();
     std::lock_guard lock(station.lock);
     Window* window = FindLocked(hwnd);
     if (window == nullptr)
         return;
+    menu = window->menu;
     if (window->parent != nullptr) {
         if (Window* parent = FindLocked(window->parent))
             std::erase(parent->children, hwnd);
@@ -131,6 +135,15 @@ void UnlinkWindow(HWND hwnd) {
         --window->queue->windowsToPaint;
     ForgetWindowLocked(hwnd);
     station.windows.erase(hwnd);
+}
+
+/// Takes the window out of the tree and the table after its WM_NCDESTROY; its menu bar goes
+/// with it.
+void UnlinkWindow(HWND hwnd) {
+    HMENU menu = nullptr;
+    UnlinkWindowTakingMenu(hwnd, menu);
+    if (menu != nullptr)
+        DestroyMenu(menu);
 }
 
 std::vector<HWND> ChildrenOf(HWND hwnd) {
@@ -228,6 +241,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                          windowName,
                          className,
                          exStyle};
+    CBT_CREATEWNDA hookInfo{&create, HWND_TOP};
+    if (CallCbtHooks(HCBT_CREATEWND, reinterpret_cast<WPARAM>(hwnd),
+                     reinterpret_cast<LPARAM>(&hookInfo)) != 0) {
+        UnlinkWindow(hwnd);
+        return nullptr;
+    }
     if (!SendMessageA(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
         SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
         UnlinkWindow(hwnd);

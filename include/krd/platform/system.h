@@ -22,3 +22,4 @@
 #include <krd/platform/system/SystemInfo.h>
 #include <krd/platform/system/TempFiles.h>
 #include <krd/platform/system/ThreadIds.h>
+#include <krd/platform/system/Threads.h>

@@ -15,12 +15,15 @@
 #include <krd/platform/ui/GdiPlusStartup.h>
 #include <krd/platform/ui/GdiPlusTypes.h>
 #include <krd/platform/ui/GdiTypes.h>
+#include <krd/platform/ui/Hooks.h>
+#include <krd/platform/ui/KeyState.h>
 #include <krd/platform/ui/Menus.h>
 #include <krd/platform/ui/MessageBox.h>
 #include <krd/platform/ui/MessageQueue.h>
 #include <krd/platform/ui/ModalLoop.h>
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Presenter.h>
+#include <krd/platform/ui/PrintDialog.h>
 #include <krd/platform/ui/RegisteredMessages.h>
 #include <krd/platform/ui/WinUser.h>
 #include <krd/platform/ui/Window.h>

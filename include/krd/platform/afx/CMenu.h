@@ -16,8 +16,11 @@ public:
     HMENU m_hMenu = nullptr;
 
     /// The object attached to the handle, or a temporary object of the calling thread that
-    /// only refers to it (it never destroys the menu). Null for a null handle.
+    /// only refers to it (it never destroys the menu) and lives until the thread's next idle
+    /// time. Null for a null handle.
     static CMenu* FromHandle(HMENU menu);
+    /// Deletes the calling thread's temporary objects (the thread's idle processing does).
+    static void DeleteTempMap();
 
     BOOL Attach(HMENU menu);
     HMENU Detach();

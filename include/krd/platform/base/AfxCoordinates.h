@@ -38,10 +38,10 @@ public:
 
 class CRect : public RECT {
 public:
-    CRect() : RECT{0, 0, 0, 0} {}
-    CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
-    CRect(const RECT& rect) : RECT(rect) {}  // NOLINT: implicit like the framework
-    CRect(const RECT* rect) : RECT(*rect) {} // NOLINT
+    constexpr CRect() : RECT{0, 0, 0, 0} {}
+    constexpr CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
+    constexpr CRect(const RECT& rect) : RECT(rect) {} // NOLINT: implicit like the framework
+    CRect(const RECT* rect) : RECT(*rect) {}          // NOLINT
     CRect(POINT topLeft, SIZE size)
         : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
     CRect(POINT topLeft, POINT bottomRight)

@@ -40,6 +40,12 @@ public:
     BOOL GetErrorMessage(LPTSTR error, UINT maxError, PUINT helpContext = nullptr) const override;
 };
 
+/// Ends an action that already told the user why (a failed dialog data validation); nobody
+/// reports it again.
+class KRD_API CUserException : public CException {
+    DECLARE_DYNAMIC(CUserException)
+};
+
 class KRD_API CFileException : public CException {
     DECLARE_DYNAMIC(CFileException)
 public:
@@ -74,5 +80,6 @@ public:
 [[noreturn]] KRD_API void AfxThrowInvalidArgException();
 [[noreturn]] KRD_API void AfxThrowMemoryException();
 [[noreturn]] KRD_API void AfxThrowNotSupportedException();
+[[noreturn]] KRD_API void AfxThrowUserException();
 [[noreturn]] KRD_API void AfxThrowFileException(int cause, LONG osError = -1,
                                                 LPCTSTR fileName = nullptr);

@@ -26,3 +26,8 @@ KRD_API HACCEL LoadAcceleratorsA(HINSTANCE instance, LPCSTR tableName);
 /// number of entries. 0 for an invalid handle.
 KRD_API int CopyAcceleratorTableA(HACCEL table, LPACCEL entries, int count);
 KRD_API BOOL DestroyAcceleratorTable(HACCEL table);
+
+/// When the key message matches an entry of the table (a virtual key with the same Shift, Ctrl
+/// and Alt state, or a character), sends the entry's command to the window as WM_COMMAND (high
+/// word of wParam 1) and returns 1; else 0.
+KRD_API int TranslateAcceleratorA(HWND window, HACCEL table, LPMSG msg);

@@ -130,3 +130,16 @@ KRD_API BOOL EnableMenuItem(HMENU menu, UINT id, UINT enable);
 /// The menu resource of the module (null: the program), built as a new menu bar. Null with
 /// the error of FindResourceA, or ERROR_INVALID_DATA for damaged resource data.
 KRD_API HMENU LoadMenuA(HINSTANCE instance, LPCSTR menuName);
+
+/// The menu bar of a window that is no child (null when it has none or for a child).
+KRD_API HMENU GetMenu(HWND hWnd);
+/// Gives the window a new menu bar (null: none); the old one is not destroyed. Fails with
+/// ERROR_CHILD_WINDOW_MENU for a child window. The window destroys the menu bar it has when it is
+/// destroyed.
+KRD_API BOOL SetMenu(HWND hWnd, HMENU menu);
+/// Shows the menu bar again after a change; the window's frame is repainted.
+KRD_API BOOL DrawMenuBar(HWND hWnd);
+
+#ifndef ERROR_CHILD_WINDOW_MENU
+#define ERROR_CHILD_WINDOW_MENU 1436L
+#endif

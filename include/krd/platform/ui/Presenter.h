@@ -6,8 +6,29 @@
 #include <krd/platform/base/WinTypes.h>
 
 #include <memory>
+#include <vector>
 
 namespace krd {
+
+struct PrinterInfo;
+
+/// What the print dialog (or the print-setup dialog) asks of the person: which printer, paper,
+/// orientation, pages and copies. The presenter changes the fields to the answer.
+struct PrintDialogRequest {
+    HWND owner = nullptr;
+    bool setupOnly = false; ///< the print-setup dialog (no pages, no copies)
+    const std::vector<PrinterInfo>* printers = nullptr;
+    int printer = 0; ///< index into printers
+    short paperSize = 0;
+    short orientation = 0;
+    WORD fromPage = 0;
+    WORD toPage = 0;
+    WORD minPage = 0;
+    WORD maxPage = 0;
+    WORD copies = 1;
+    bool printToFile = false;
+    bool allPages = true;
+};
 
 /// What a message box asks of the person in front of the program.
 struct MessageBoxRequest {
@@ -28,6 +49,9 @@ public:
     /// The program's cursor changed (SetCursor, the wait cursor); the headless default shows
     /// nothing.
     virtual void CursorChanged(HCURSOR cursor);
+    /// The print dialog: IDOK with the request changed to the choice, or IDCANCEL. The headless
+    /// default takes what the request preselects.
+    virtual int ShowPrintDialog(PrintDialogRequest& request);
 };
 
 /// The presenter in use (never null: the default one when none was installed).
