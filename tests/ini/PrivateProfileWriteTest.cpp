@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -295,6 +299,87 @@ TEST(IniWriteSection, WhatReadsBackAsTheSameLinesRoundTripsAndTheRestIsRefused) 
         EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
     }
     EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+TEST(IniWrite, TemporaryFilesOfEndedWritersAreRemovedUnderTheLock) {
+    const std::string folder = krd::test::MakeTempFolder("stale");
+    const std::string path = folder + "/test.ini";
+    krd::test::WriteFileBytes(path, "[S]\r\nk=1\r\n");
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string gone = std::to_string(ended);
+    const std::string alive = std::to_string(::getpid());
+    krd::test::WriteFileBytes(folder + "/opfer", "bleibt");
+    enum class Kind { file, link, folder };
+    struct Case {
+        std::string name;
+        Kind kind;
+        bool kept;
+    };
+    const Case cases[] = {
+        {".test.ini." + gone + ".0.tmp", Kind::file, false},
+        {".test.ini." + gone + ".17.tmp", Kind::file, false},
+        {".test.ini." + gone + ".1.tmp", Kind::link, false}, // the link goes, not its target
+        {".test.ini." + alive + ".3.tmp", Kind::file, true}, // its writer still runs
+        {".other.ini." + gone + ".0.tmp", Kind::file, true}, // another file's
+        {".test.ini." + gone + ".x.tmp", Kind::file, true},
+        {".test.ini." + gone + ".0.tmp.bak", Kind::file, true},
+        {"test.ini." + gone + ".0.tmp", Kind::file, true},
+        {".test.ini." + gone + ".2.tmp", Kind::folder, true},
+    };
+    for (const Case& c : cases) {
+        const std::string entry = folder + "/" + c.name;
+        if (c.kind == Kind::link)
+            std::filesystem::create_symlink(folder + "/opfer", entry);
+        else if (c.kind == Kind::folder)
+            std::filesystem::create_directory(entry);
+        else
+            krd::test::WriteFileBytes(entry, "[S]\r\nk=alt\r\n");
+    }
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "2", WindowsName(path).c_str()));
+    const std::set<std::string> left = EntriesOf(folder);
+    for (const Case& c : cases)
+        EXPECT_EQ(left.count(c.name), c.kept ? 1u : 0u) << c.name;
+    EXPECT_EQ(ReadFileBytes(folder + "/opfer"), "bleibt");
+    EXPECT_EQ(ReadFileBytes(path), "[S]\r\nk=2\r\n");
+}
+
+TEST(IniWrite, ALinkWhereTheLockBelongsIsRefusedAtOnce) {
+    const std::string folder = krd::test::MakeTempFolder("locklink");
+    const std::string path = folder + "/test.ini";
+    const std::string name = WindowsName(path);
+    krd::test::WriteFileBytes(path, "[S]\r\nk=1\r\n");
+    const std::string target = folder + "/fremd";
+    krd::test::WriteFileBytes(target, "fremde Daten");
+    // The target is locked: a writer that followed the link would wait here for ever.
+    const int held = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    struct Case {
+        const char* what;
+        std::string linkTarget;
+    };
+    const Case cases[] = {
+        {"link to a file", target},
+        {"link to nothing", folder + "/neu"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(path + ".lock");
+        std::filesystem::create_symlink(c.linkTarget, path + ".lock");
+        SetLastError(0);
+        EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "2", name.c_str())) << c.what;
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_STOPPED_ON_SYMLINK)) << c.what;
+        SetLastError(0);
+        EXPECT_FALSE(WritePrivateProfileSectionA("S", "k=3\0", name.c_str())) << c.what;
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_STOPPED_ON_SYMLINK)) << c.what;
+        EXPECT_TRUE(std::filesystem::is_symlink(path + ".lock")) << c.what;
+    }
+    ::close(held);
+    EXPECT_EQ(ReadFileBytes(target), "fremde Daten");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/neu"));
+    EXPECT_EQ(ReadFileBytes(path), "[S]\r\nk=1\r\n");
 }
 
 } // namespace
