@@ -3,10 +3,10 @@
 
 #include "HostFiles.h"
 #include "IniFileCache.h"
+#include "IniTemporaryFiles.h"
 #include "PosixError.h"
 #include <krd/platform/system/detail/SiblingFile.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -22,6 +22,16 @@ DWORD ErrorOfPath(int error, const std::string& path) {
     return error == ENOENT ? MissingPathError(path) : Win32ErrorFromErrno(error);
 }
 
+// A symbolic link where the lock file belongs was put there by someone else: following it
+// would let them choose which file every writer creates and locks. The lock is opened without
+// following links, and the write is refused with the error that says why.
+DWORD LockOpenError(int error, const std::string& lockPath) {
+    struct stat info {};
+    if (error == ELOOP && ::lstat(lockPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        return ERROR_STOPPED_ON_SYMLINK;
+    return ErrorOfPath(error, lockPath);
+}
+
 // The lock is the flock of a small file beside the INI file. It is never removed: removing
 // it would let two writers lock two different files of the same name.
 class ExclusiveLock {
@@ -30,7 +40,7 @@ public:
         const std::string lockPath = iniPath + ".lock";
         m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (m_fd < 0) {
-            m_error = ErrorOfPath(errno, lockPath);
+            m_error = LockOpenError(errno, lockPath);
             return;
         }
         while (::flock(m_fd, LOCK_EX) != 0) {
@@ -69,14 +79,6 @@ std::string FollowLink(const std::string& path) {
     return target;
 }
 
-std::string TemporaryName(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    const std::string folder = HostParentFolder(path);
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    return folder + (folder == "/" ? "" : "/") + "." + name + "." + std::to_string(::getpid()) +
-           "." + std::to_string(counter++) + ".tmp";
-}
-
 // Writes the bytes to a new file beside the target and renames it over the target. The new
 // file gets the old one's permissions and owner, so a rewrite changes nothing but the text.
 bool ReplaceFile(const std::string& path, const std::string& bytes, const struct stat* old,
@@ -84,7 +86,7 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, const struct
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = TemporaryName(path);
+        temporary = TemporaryFileName(path);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                     old != nullptr ? (old->st_mode & 07777) : 0666);
         if (fd < 0 && errno != EEXIST)
@@ -121,6 +123,7 @@ bool UpdateIniFile(const std::string& hostPath, const std::function<bool(IniDocu
         error = lock.Error();
         return false;
     }
+    RemoveStaleTemporaryFiles(path);
     std::string bytes;
     bool existed = false;
     if (!ReadIniBytes(path, bytes, existed, error))

@@ -61,19 +61,38 @@ std::string WithoutTrailingSlash(std::string path) {
     return path;
 }
 
+// The XDG folder of that name when one is configured. One that is the home folder itself
+// counts as none, as the XDG tools take it.
+std::string ConfiguredUserFolder(const std::string& name) {
+    const std::optional<std::string> folder = UserDirectory(name);
+    if (!folder)
+        return std::string();
+    std::string path = WithoutTrailingSlash(*folder);
+    return path == WithoutTrailingSlash(HomeFolder()) ? std::string() : path;
+}
+
+// Windows always has a documents folder, and programs put their files below it. An account
+// without desktop setup has no XDG one: ~/Documents takes its place then.
+std::string DocumentsFolder() {
+    if (std::string configured = ConfiguredUserFolder("DOCUMENTS"); !configured.empty())
+        return configured;
+    const std::string home = WithoutTrailingSlash(HomeFolder());
+    if (home.empty() || home[0] != '/')
+        return std::string();
+    return (home == "/" ? std::string() : home) + "/Documents";
+}
+
 enum class FolderLookup { found, missing, unknownId };
 
-// The Linux folder of a CSIDL id. An XDG folder that equals the home folder counts as not
-// configured, as the XDG tools treat it.
+// The Linux folder of a CSIDL id; created when asked for and missing.
 FolderLookup HostFolderOf(int folder, bool create, std::string& hostPath) {
-    std::optional<std::string> userDirectory;
     switch (folder & 0xFF) {
     case CSIDL_PERSONAL:
-        userDirectory = UserDirectory("DOCUMENTS");
+        hostPath = DocumentsFolder();
         break;
     case CSIDL_DESKTOP:
     case CSIDL_DESKTOPDIRECTORY:
-        userDirectory = UserDirectory("DESKTOP");
+        hostPath = ConfiguredUserFolder("DESKTOP");
         break;
     case CSIDL_APPDATA:
         hostPath = EnvironmentFolder("XDG_CONFIG_HOME", "/.config");
@@ -91,11 +110,6 @@ FolderLookup HostFolderOf(int folder, bool create, std::string& hostPath) {
         return FolderLookup::missing;
     default:
         return FolderLookup::unknownId;
-    }
-    if (userDirectory) {
-        hostPath = WithoutTrailingSlash(*userDirectory);
-        if (hostPath == WithoutTrailingSlash(HomeFolder()))
-            return FolderLookup::missing;
     }
     if (hostPath.empty())
         return FolderLookup::missing;
