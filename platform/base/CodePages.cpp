@@ -1,4 +1,4 @@
-// CodePages.cpp: MultiByteToWideChar, WideCharToMultiByte and CompareString for 1252 and UTF-8.
+// CodePages.cpp: MultiByteToWideChar and WideCharToMultiByte for 1252 and UTF-8.
 #include <krd/platform/base/CodePages.h>
 
 #include <krd/platform/base/LastError.h>
@@ -105,72 +105,4 @@ int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, LPCWCH wide, int wideLen
             *usedDefault = defaulted ? TRUE : FALSE;
     }
     return CopyOut(converted, text, length);
-}
-
-namespace {
-
-/// Comparison keys: the letter without case, then the letter's accent-free form is compared
-/// first, so that a sorts before ä before b; case decides only between otherwise equal texts.
-struct Key {
-    char32_t primary;
-    char32_t secondary;
-    char32_t tertiary;
-};
-
-Key KeyOf(char16_t unit, bool ignoreCase) {
-    const char32_t folded = krd::utf16::FoldCase(unit);
-    const char32_t base = krd::utf16::BaseLetter(folded);
-    return {base, folded, ignoreCase ? folded : unit};
-}
-
-int CompareUnits(std::u16string_view a, std::u16string_view b, bool ignoreCase) {
-    int secondary = 0;
-    int tertiary = 0;
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        const Key ka = KeyOf(a[i], ignoreCase);
-        const Key kb = KeyOf(b[i], ignoreCase);
-        if (ka.primary != kb.primary)
-            return ka.primary < kb.primary ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
-        if (secondary == 0 && ka.secondary != kb.secondary)
-            secondary = ka.secondary < kb.secondary ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
-        if (tertiary == 0 && ka.tertiary != kb.tertiary)
-            tertiary = ka.tertiary > kb.tertiary ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size() ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
-    if (secondary != 0)
-        return secondary;
-    return tertiary != 0 ? tertiary : CSTR_EQUAL;
-}
-
-std::u16string_view Measure(LPCWSTR text, int length) {
-    return length < 0 ? std::u16string_view(text)
-                      : std::u16string_view(text, static_cast<size_t>(length));
-}
-
-} // namespace
-
-int CompareStringW(LCID /*locale*/, DWORD flags, LPCWSTR text1, int length1, LPCWSTR text2,
-                   int length2) {
-    if (text1 == nullptr || text2 == nullptr)
-        return Fail(ERROR_INVALID_PARAMETER);
-    return CompareUnits(Measure(text1, length1), Measure(text2, length2),
-                        (flags & NORM_IGNORECASE) != 0);
-}
-
-int CompareStringA(LCID locale, DWORD flags, LPCSTR text1, int length1, LPCSTR text2, int length2) {
-    if (text1 == nullptr || text2 == nullptr)
-        return Fail(ERROR_INVALID_PARAMETER);
-    const auto widen = [](LPCSTR text, int length) {
-        const size_t size = length < 0 ? std::strlen(text) : static_cast<size_t>(length);
-        std::u16string wide(size, u'\0');
-        for (size_t i = 0; i < size; ++i)
-            wide[i] = krd::cp1252::ToUnicode(static_cast<unsigned char>(text[i]));
-        return wide;
-    };
-    const std::u16string a = widen(text1, length1);
-    const std::u16string b = widen(text2, length2);
-    return CompareStringW(locale, flags, a.data(), static_cast<int>(a.size()), b.data(),
-                          static_cast<int>(b.size()));
 }

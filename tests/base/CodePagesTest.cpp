@@ -1,4 +1,4 @@
-// CodePagesTest.cpp: conversions between Windows-1252, UTF-8 and UTF-16, and CompareString.
+// CodePagesTest.cpp: conversions between Windows-1252, UTF-8 and UTF-16.
 #include <krd/platform/base.h>
 
 #include <gtest/gtest.h>
@@ -84,35 +84,6 @@ TEST(CodePages, SizesIncludeTheNulForMinusOne) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"x", -1, nullptr, 0, "?", nullptr), 0)
         << "UTF-8 takes no default character";
-}
-
-TEST(CodePages, CompareStringOrdersLettersBeforeAccentsAndCase) {
-    const struct {
-        const char* a;
-        const char* b;
-        DWORD flags;
-        int expected;
-    } cases[] = {
-        {"\xE4rger", "\xC4RGER", NORM_IGNORECASE, CSTR_EQUAL},
-        {"\xE4rger", "\xC4RGER", 0, CSTR_LESS_THAN},
-        {"abc", "ABC", 0, CSTR_LESS_THAN},
-        {"a", "\xE4", NORM_IGNORECASE, CSTR_LESS_THAN},
-        {"\xE4", "b", NORM_IGNORECASE, CSTR_LESS_THAN},
-        {"\xE4z", "ab", NORM_IGNORECASE, CSTR_GREATER_THAN},
-        {"ab", "abc", 0, CSTR_LESS_THAN},
-        {"Stra\xDF"
-         "e",
-         "STRA\xDF"
-         "E",
-         NORM_IGNORECASE, CSTR_EQUAL},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(CompareStringA(LOCALE_SYSTEM_DEFAULT, c.flags, c.a, -1, c.b, -1), c.expected)
-            << c.a << " / " << c.b;
-    EXPECT_EQ(CompareStringA(LOCALE_SYSTEM_DEFAULT, 0, "abX", 2, "abY", 2), CSTR_EQUAL);
-    EXPECT_EQ(CompareStringW(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, u"\u0416", -1, u"\u0436", -1),
-              CSTR_EQUAL);
-    EXPECT_EQ(CompareStringA(LOCALE_SYSTEM_DEFAULT, 0, nullptr, -1, "a", -1), 0);
 }
 
 } // namespace
