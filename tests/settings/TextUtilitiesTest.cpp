@@ -17,6 +17,11 @@ TEST(TextUtilities, Utf8ConversionRoundTripsGermanTexts) {
                        "e \xC3\x84nderung \xE2\x82\xAC");
     EXPECT_EQ(GetFromUTF8String(utf8), ansi);
     EXPECT_STREQ(GetFromUTF8String("\xD0\x96 \xFF"), "? ?") << "missing and invalid characters";
+    EXPECT_STREQ(GetFromUTF8String("\xC5\x81\xC3\xB3"
+                                   "d\xC5\xBA \xE2\x80\x90"),
+                 "L\xF3"
+                 "dz -")
+        << "letters and dashes the code page lacks take their best-fitting byte";
     EXPECT_STREQ(GetAsUTF8String(""), "");
 }
 
