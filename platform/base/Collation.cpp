@@ -3,6 +3,7 @@
 
 #include "UnicodeProperties.h"
 
+#include <krd/platform/base/detail/Cp1252.h>
 #include <krd/platform/base/detail/Utf16.h>
 
 #include <array>
@@ -36,14 +37,16 @@ constexpr int kMarksPerElement = 3;
 constexpr int kMarkBits = 10;
 constexpr int kMaxDepth = 8;
 
-struct Element {
-    std::uint32_t primary = 0;   ///< 0: a diacritic without a letter before it, or a special
-    std::uint32_t diacritic = 0; ///< up to three mark ranks, the first in the highest bits
-    std::uint8_t tertiary = 0;
-    std::uint8_t marks = 0;
-    std::uint8_t special = 0;
-    std::uint32_t position = 0; ///< of a special: the first-level weights before it
+/// What one character contributes, before the options are applied: weights, diacritics for
+/// the weight before them, or a hyphen or apostrophe.
+struct Action {
+    enum class Kind : std::uint8_t { Weight, Mark, Hyphen, Apostrophe };
+    Kind kind;
+    bool symbol;           ///< a weight that NORM_IGNORESYMBOLS leaves out
+    std::uint8_t tertiary; ///< case and form bits of a weight
+    std::uint32_t value;   ///< the first-level weight, or the rank of a mark
 };
+using Actions = std::vector<Action>;
 
 /// Letters that compare as two: ß as ss, æ as ae, œ as oe, in their case.
 struct Expansion {
@@ -113,113 +116,161 @@ bool IsBlankControl(char32_t codePoint) {
     return codePoint >= 0x09 && codePoint <= 0x0D; // tab, line feed, ..., carriage return
 }
 
-/// Turns characters into elements, one character after the other.
-class ElementBuilder {
+void AddWeight(Actions& actions, std::uint32_t primary, std::uint8_t tertiary, bool symbol) {
+    actions.push_back({Action::Kind::Weight, symbol, tertiary, primary});
+}
+
+void AddByClass(Actions& actions, char32_t codePoint, std::uint8_t form) {
+    const CharClass cls = unicode::ClassOf(codePoint);
+    switch (cls) {
+    case CharClass::Unassigned:
+        return;
+    case CharClass::Control:
+        if (IsBlankControl(codePoint))
+            AddWeight(actions, SymbolWeight(codePoint, CharClass::Symbol), form, true);
+        return;
+    case CharClass::Mark:
+        actions.push_back({Action::Kind::Mark, false, 0, MarkRank(codePoint)});
+        return;
+    case CharClass::Digit:
+        AddWeight(actions,
+                  kDigits + (codePoint <= U'9' ? codePoint - U'0' : kBeyondAscii + codePoint), form,
+                  false);
+        return;
+    case CharClass::Upper:
+        AddWeight(actions, LetterWeight(unicode::LowerOf(codePoint)), form | kUpper, false);
+        return;
+    case CharClass::Letter:
+        AddWeight(actions, LetterWeight(codePoint), form, false);
+        return;
+    case CharClass::Symbol:
+    case CharClass::MathSymbol:
+        AddWeight(actions, SymbolWeight(codePoint, cls), form, true);
+        return;
+    }
+}
+
+/// Appends what a character contributes: expansions, decompositions and katakana are followed
+/// down to the characters that carry weights.
+void AddActions(Actions& actions, char32_t codePoint, std::uint8_t form = 0, int depth = 0) {
+    if (depth > kMaxDepth)
+        return;
+    if (const Expansion* expansion = ExpansionOf(codePoint)) {
+        for (const char16_t* letter = expansion->letters; *letter != 0; ++letter)
+            AddActions(actions, *letter, form, depth + 1);
+        return;
+    }
+    if (codePoint == U'-' || codePoint == U'\'') {
+        actions.push_back({codePoint == U'-' ? Action::Kind::Hyphen : Action::Kind::Apostrophe,
+                           true, form, SymbolWeight(codePoint, CharClass::Symbol)});
+        return;
+    }
+    if (codePoint >= 0x30A1 && codePoint <= 0x30F6) { // katakana weigh as hiragana
+        AddActions(actions, codePoint - 0x60, form | kKana, depth + 1);
+        return;
+    }
+    if (const unicode::Decomposition* decomposition = unicode::DecompositionOf(codePoint)) {
+        const std::uint8_t partForm = form | FormOf(decomposition->kind);
+        for (const char16_t part : decomposition->parts) {
+            if (part == 0)
+                break;
+            AddActions(actions, part, partForm, depth + 1);
+        }
+        return;
+    }
+    AddByClass(actions, codePoint, form);
+}
+
+/// The actions of the 256 bytes of Windows-1252, worked out once: sorting a list compares
+/// the same few characters over and over.
+const Actions& ActionsOfByte(unsigned char byte) {
+    static const std::array<Actions, 256> table = [] {
+        std::array<Actions, 256> actions;
+        for (size_t b = 0; b < actions.size(); ++b)
+            AddActions(actions[b], cp1252::ToUnicode(static_cast<unsigned char>(b)));
+        return actions;
+    }();
+    return table[byte];
+}
+
+/// Applies the options to the actions of one character after the other.
+class WeightsWriter {
 public:
-    explicit ElementBuilder(const Options& options)
+    WeightsWriter(const Options& options, size_t expectedLength)
         : m_options(options),
           m_tertiaryMask(static_cast<std::uint8_t>(~((options.ignoreCase ? kUpper : 0) |
                                                      (options.ignoreWidth ? kWidth : 0) |
-                                                     (options.ignoreKanaType ? kKana : 0)))) {}
-
-    void Append(char32_t codePoint, std::uint8_t form = 0, int depth = 0) {
-        if (depth > kMaxDepth)
-            return;
-        if (const Expansion* expansion = ExpansionOf(codePoint)) {
-            for (const char16_t* letter = expansion->letters; *letter != 0; ++letter)
-                Append(*letter, form, depth + 1);
-            return;
-        }
-        if (AppendSpecial(codePoint))
-            return;
-        if (codePoint >= 0x30A1 && codePoint <= 0x30F6) { // katakana weigh as hiragana
-            Append(codePoint - 0x60, form | kKana, depth + 1);
-            return;
-        }
-        if (const unicode::Decomposition* decomposition = unicode::DecompositionOf(codePoint)) {
-            const std::uint8_t partForm = form | FormOf(decomposition->kind);
-            for (const char16_t part : decomposition->parts) {
-                if (part == 0)
-                    break;
-                Append(part, partForm, depth + 1);
-            }
-            return;
-        }
-        AppendByClass(codePoint, form);
+                                                     (options.ignoreKanaType ? kKana : 0)))) {
+        m_weights.primary.reserve(expectedLength);
+        m_weights.tertiary.reserve(expectedLength);
+        if (!options.ignoreNonSpace)
+            m_weights.diacritic.reserve(expectedLength);
     }
 
-    const std::vector<Element>& Elements() const { return m_elements; }
+    void Write(const Actions& actions) {
+        for (const Action& action : actions)
+            Write(action);
+    }
+
+    Weights Take() { return std::move(m_weights); }
 
 private:
-    bool AppendSpecial(char32_t codePoint) {
-        if (m_options.stringSort || (codePoint != U'-' && codePoint != U'\''))
-            return false;
-        if (!m_options.ignoreSymbols) {
-            Element element;
-            element.special = codePoint == U'-' ? kHyphen : kApostrophe;
-            element.position = m_primaryCount;
-            m_elements.push_back(element);
-        }
-        return true;
-    }
-
-    void AppendByClass(char32_t codePoint, std::uint8_t form) {
-        const CharClass cls = unicode::ClassOf(codePoint);
-        switch (cls) {
-        case CharClass::Unassigned:
+    void Write(const Action& action) {
+        switch (action.kind) {
+        case Action::Kind::Weight:
+            if (!(action.symbol && m_options.ignoreSymbols))
+                WriteWeight(action.value, action.tertiary);
             return;
-        case CharClass::Control:
-            if (IsBlankControl(codePoint) && !m_options.ignoreSymbols)
-                AppendWeighted(SymbolWeight(codePoint, CharClass::Symbol), form);
+        case Action::Kind::Mark:
+            if (!m_options.ignoreNonSpace)
+                WriteMark(action.value);
             return;
-        case CharClass::Mark:
-            AppendMark(codePoint);
-            return;
-        case CharClass::Digit:
-            AppendWeighted(
-                kDigits + (codePoint <= U'9' ? codePoint - U'0' : kBeyondAscii + codePoint), form);
-            return;
-        case CharClass::Upper:
-            AppendWeighted(LetterWeight(unicode::LowerOf(codePoint)), form | kUpper);
-            return;
-        case CharClass::Letter:
-            AppendWeighted(LetterWeight(codePoint), form);
-            return;
-        case CharClass::Symbol:
-        case CharClass::MathSymbol:
-            if (!m_options.ignoreSymbols)
-                AppendWeighted(SymbolWeight(codePoint, cls), form);
+        case Action::Kind::Hyphen:
+        case Action::Kind::Apostrophe:
+            if (m_options.ignoreSymbols)
+                return;
+            if (m_options.stringSort)
+                WriteWeight(action.value, action.tertiary);
+            else
+                WriteSpecial(action.kind == Action::Kind::Hyphen ? kHyphen : kApostrophe);
             return;
         }
     }
 
-    void AppendWeighted(std::uint32_t primary, std::uint8_t tertiary) {
-        Element element;
-        element.primary = primary;
-        element.tertiary = tertiary & m_tertiaryMask;
-        m_elements.push_back(element);
-        ++m_primaryCount;
+    void WriteWeight(std::uint32_t primary, std::uint8_t tertiary) {
+        m_weights.primary.push_back(primary);
+        m_weights.tertiary.push_back(tertiary & m_tertiaryMask);
+        if (!m_options.ignoreNonSpace)
+            m_weights.diacritic.push_back(0);
+        m_marks = 0;
+        m_afterSpecial = false;
     }
 
-    /// A combining mark is a diacritic of the letter before it, so that a + U+0308 weighs
-    /// exactly as ä.
-    void AppendMark(char32_t mark) {
-        if (m_options.ignoreNonSpace)
+    /// A combining mark is a diacritic of the weight before it, so that a + U+0308 weighs
+    /// exactly as ä; with no weight before it, it is a diacritic of its own.
+    void WriteMark(std::uint32_t rank) {
+        if (m_weights.diacritic.empty() || m_afterSpecial) {
+            m_weights.diacritic.push_back(0);
+            m_marks = 0;
+            m_afterSpecial = false;
+        }
+        if (m_marks >= kMarksPerElement)
             return;
-        if (m_elements.empty() || m_elements.back().special != 0)
-            m_elements.emplace_back(); // nothing to carry it: a diacritic of its own
-        Element& carrier = m_elements.back();
-        if (carrier.marks >= kMarksPerElement)
-            return;
-        const int shift = kMarkBits * (kMarksPerElement - 1 - carrier.marks);
-        carrier.diacritic |= MarkRank(mark) << shift;
-        ++carrier.marks;
+        m_weights.diacritic.back() |= rank << (kMarkBits * (kMarksPerElement - 1 - m_marks));
+        ++m_marks;
+    }
+
+    void WriteSpecial(std::uint8_t special) {
+        m_weights.special.emplace_back(static_cast<std::uint32_t>(m_weights.primary.size()),
+                                       special);
+        m_afterSpecial = true;
     }
 
     const Options& m_options;
     const std::uint8_t m_tertiaryMask;
-    std::vector<Element> m_elements;
-    std::uint32_t m_primaryCount = 0;
+    Weights m_weights;
+    int m_marks = 0;             ///< on the last diacritic
+    bool m_afterSpecial = false; ///< a mark now has no weight to go with
 };
 
 void AppendBigEndian(std::string& key, std::uint32_t value) {
@@ -235,7 +286,8 @@ constexpr std::uint32_t kKeyOffset = 0x02000000;
 } // namespace
 
 Weights WeightsOf(std::u16string_view text, const Options& options) {
-    ElementBuilder builder(options);
+    WeightsWriter writer(options, text.size());
+    Actions actions;
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t codePoint = text[i];
         if (utf16::IsHighSurrogate(text[i]) && i + 1 < text.size() &&
@@ -243,22 +295,18 @@ Weights WeightsOf(std::u16string_view text, const Options& options) {
             codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         }
-        builder.Append(codePoint);
+        actions.clear();
+        AddActions(actions, codePoint);
+        writer.Write(actions);
     }
-    Weights weights;
-    for (const Element& element : builder.Elements()) {
-        if (element.special != 0) {
-            weights.special.emplace_back(element.position, element.special);
-            continue;
-        }
-        if (element.primary != 0) {
-            weights.primary.push_back(element.primary);
-            weights.tertiary.push_back(element.tertiary);
-        }
-        if (!options.ignoreNonSpace)
-            weights.diacritic.push_back(element.diacritic);
-    }
-    return weights;
+    return writer.Take();
+}
+
+Weights WeightsOf1252(std::string_view text, const Options& options) {
+    WeightsWriter writer(options, text.size());
+    for (const char byte : text)
+        writer.Write(ActionsOfByte(static_cast<unsigned char>(byte)));
+    return writer.Take();
 }
 
 int Compare(const Weights& a, const Weights& b) {

@@ -31,6 +31,8 @@ struct Weights {
 };
 
 Weights WeightsOf(std::u16string_view text, const Options& options);
+/// The same for Windows-1252 text.
+Weights WeightsOf1252(std::string_view text, const Options& options);
 
 /// -1, 0 or 1.
 int Compare(const Weights& a, const Weights& b);

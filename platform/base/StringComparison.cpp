@@ -12,6 +12,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -87,23 +88,22 @@ size_t LengthOf(LPCSTR text, int length) {
     return length < 0 ? std::strlen(text) : static_cast<size_t>(length);
 }
 
-std::u16string Widen(LPCSTR text, size_t length) {
-    std::u16string wide(length, u'\0');
-    for (size_t i = 0; i < length; ++i)
-        wide[i] = krd::cp1252::ToUnicode(static_cast<unsigned char>(text[i]));
-    return wide;
-}
-
 std::u16string_view Measure(LPCWSTR text, int length) {
     return length < 0 ? std::u16string_view(text)
                       : std::u16string_view(text, static_cast<size_t>(length));
 }
 
-int CompareChecked(DWORD flags, std::u16string_view a, std::u16string_view b) {
+krd::collation::Weights Weigh(std::string_view text, const krd::collation::Options& options) {
+    return krd::collation::WeightsOf1252(text, options);
+}
+
+krd::collation::Weights Weigh(std::u16string_view text, const krd::collation::Options& options) {
+    return krd::collation::WeightsOf(text, options);
+}
+
+template <class Text> int CompareChecked(DWORD flags, Text a, Text b) {
     const krd::collation::Options options = OptionsOf(flags);
-    const int order = krd::collation::Compare(krd::collation::WeightsOf(a, options),
-                                              krd::collation::WeightsOf(b, options));
-    return CSTR_EQUAL + order;
+    return CSTR_EQUAL + krd::collation::Compare(Weigh(a, options), Weigh(b, options));
 }
 
 /// Copies a result out the way the Windows mapping functions do: a zero output size asks for
@@ -154,8 +154,8 @@ int CompareStringA(LCID locale, DWORD flags, LPCSTR text1, int length1, LPCSTR t
         return Fail(error);
     if (text1 == nullptr || text2 == nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
-    return CompareChecked(flags, Widen(text1, LengthOf(text1, length1)),
-                          Widen(text2, LengthOf(text2, length2)));
+    return CompareChecked(flags, std::string_view(text1, LengthOf(text1, length1)),
+                          std::string_view(text2, LengthOf(text2, length2)));
 }
 
 int lstrcmpA(LPCSTR text1, LPCSTR text2) {
@@ -180,7 +180,7 @@ int LCMapStringA(LCID locale, DWORD flags, LPCSTR source, int sourceLength, LPST
     const size_t length = LengthOf(source, sourceLength);
     if ((flags & LCMAP_SORTKEY) != 0) {
         const krd::collation::Weights weights =
-            krd::collation::WeightsOf(Widen(source, length), OptionsOf(flags));
+            krd::collation::WeightsOf1252(std::string_view(source, length), OptionsOf(flags));
         return CopyOut(krd::collation::SortKey(weights), destination, destinationLength);
     }
     // A length of -1 maps the NUL too, as the conversions count it.
