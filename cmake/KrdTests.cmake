@@ -51,3 +51,9 @@ add_test(NAME layering.LibraryKeepsItsLayers
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-layering
     --root ${PROJECT_SOURCE_DIR} --layers ${KRD_LAYER_TABLE} --objects ${PROJECT_BINARY_DIR}/layers)
 set_tests_properties(layering.LibraryKeepsItsLayers PROPERTIES LABELS layering)
+
+# The port layer's character tables are what scripts/gen-unicode-tables makes of the Unicode
+# character data (Debian package unicode-data): nobody edits them by hand.
+add_test(NAME base.UnicodeTablesFollowTheCharacterData
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/gen-unicode-tables --check)
+set_tests_properties(base.UnicodeTablesFollowTheCharacterData PROPERTIES LABELS base)
