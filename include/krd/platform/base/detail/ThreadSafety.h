@@ -71,9 +71,9 @@ private:
 
 /// Holds a Mutex or RecursiveMutex for its scope; Unlock and Lock let go of it and take it again
 /// in between (a wait on a condition variable).
-template <class Lock> class KRD_SCOPED_CAPABILITY ScopedLock {
+template <class LockType> class KRD_SCOPED_CAPABILITY ScopedLock {
 public:
-    explicit ScopedLock(Lock& lock) KRD_ACQUIRE(lock) : m_lock(lock) { m_lock.lock(); }
+    explicit ScopedLock(LockType& lock) KRD_ACQUIRE(lock) : m_lock(lock) { m_lock.lock(); }
     ~ScopedLock() KRD_RELEASE() {
         if (m_held)
             m_lock.unlock();
@@ -91,7 +91,7 @@ public:
     }
 
 private:
-    Lock& m_lock;
+    LockType& m_lock;
     bool m_held = true;
 };
 
