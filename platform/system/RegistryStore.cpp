@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
-#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <thread>
@@ -195,31 +194,6 @@ void SkipInitialPageBlock() {
     (void)configured;
 }
 
-// A path as the snapshot names it: every level folded and preceded by "\", so that no path
-// and an empty level stay apart.
-std::string FoldedPath(const KeyPath& path) {
-    std::string folded;
-    for (std::string_view level : path) {
-        folded += '\\';
-        AppendFoldedName(folded, level);
-    }
-    return folded;
-}
-
-// The levels of a path in the form FoldedPath gives; they point into folded.
-KeyPath LevelsOf(std::string_view folded) {
-    KeyPath levels;
-    if (folded.empty())
-        return levels;
-    for (std::size_t start = 1;;) {
-        const std::size_t end = folded.find('\\', start);
-        levels.push_back(folded.substr(start, end - start));
-        if (end == std::string_view::npos)
-            return levels;
-        start = end + 1;
-    }
-}
-
 } // namespace
 
 RegistryStore& RegistryStore::Instance() {
@@ -228,7 +202,7 @@ RegistryStore& RegistryStore::Instance() {
     return *store;
 }
 
-RegistryStore::RegistryStore() : m_snapshotFile(DatabasePath()), m_startReads(m_snapshotFile) {}
+RegistryStore::RegistryStore() = default;
 
 RegistryStore::~RegistryStore() {
     CloseDatabase();
@@ -297,11 +271,7 @@ StoreStatus RegistryStore::OpenDatabase() {
             break;
     }
     if (status == StoreStatus::Ok && SchemaVersion() != kSchemaVersion)
-        status = RunWrite([this] {
-            // A new store numbers its keys anew: a snapshot of an earlier one must go.
-            m_snapshotFile.Remove();
-            return Exec(kSchema);
-        });
+        status = RunWrite([this] { return Exec(kSchema); });
     if (status != StoreStatus::Ok) {
         // Not a database, or a locked-up one: leave the file as it is and report the store as
         // missing, so reads yield their defaults and writes change nothing.
@@ -345,8 +315,6 @@ StoreStatus RegistryStore::Exec(const char* sql) {
 
 template <class Body> StoreStatus RegistryStore::RunWrite(Body body) {
     const auto deadline = std::chrono::steady_clock::now() + kBusyLimit;
-    if (!GuardSnapshotForWrite(deadline))
-        return StoreStatus::Busy;
     StoreStatus status;
     for (int attempt = 0;; ++attempt) {
         status = Run(BeginWrite);
@@ -361,27 +329,7 @@ template <class Body> StoreStatus RegistryStore::RunWrite(Body body) {
             break;
         WaitBeforeRetry(attempt);
     }
-    m_snapshotFile.Unlock();
     return status;
-}
-
-bool RegistryStore::GuardSnapshotForWrite(std::chrono::steady_clock::time_point deadline) {
-    m_startReads.DropSnapshot();
-    switch (m_snapshotFile.Lock(deadline)) {
-    case RegistrySnapshotFile::LockResult::Taken:
-        // A change the snapshot watches removes it before the change commits (RemoveIfWatched):
-        // a start that reads the store meanwhile still sees the old state, which it held.
-        m_snapshotFile.ReadWatched();
-        return true;
-    case RegistrySnapshotFile::LockResult::HeldElsewhere:
-        return false;
-    case RegistrySnapshotFile::LockResult::Unusable:
-        break;
-    }
-    // Where the lock cannot be used, nobody can write a snapshot; one that is there goes before
-    // the change.
-    m_snapshotFile.Remove();
-    return true;
 }
 
 template <class Body> StoreStatus RegistryStore::RunRead(Body body) {
@@ -437,79 +385,6 @@ StoreStatus RegistryStore::Touch(KeyId key) {
     return sqlite3_changes(m_db) == 1 ? StoreStatus::Ok : StoreStatus::KeyDeleted;
 }
 
-// Answers a read of the program's start from the snapshot when it holds the answer, and
-// otherwise from the store; either way the read is noted for the snapshot of the next start.
-template <class T, class Find, class Load>
-StoreResult<T> RegistryStore::AnswerAtStart(StartRead read, Find find, Load load) {
-    if (const RegistrySnapshot* snapshot = m_startReads.Snapshot()) {
-        if (std::optional<T> answer = find(*snapshot, read)) {
-            m_startReads.Note(std::move(read), true, true);
-            return {StoreStatus::Ok, std::move(*answer)};
-        }
-    }
-    StoreResult<T> result = load();
-    m_startReads.Note(std::move(read), false, result.Ok());
-    return result;
-}
-
-void RegistryStore::EndStartPhase() {
-    std::lock_guard lock(m_mutex);
-    if (!m_startReads.Active())
-        return;
-    const std::vector<StartRead> reads = m_startReads.End();
-    if (!reads.empty())
-        RenewSnapshot(reads);
-}
-
-// Reads every answer again in one transaction while holding the snapshot's lock, so that no
-// writer can change a key between the read and the file (see RegistrySnapshotFile.h). A start
-// never waits for the lock: when another program holds it, the next start renews instead.
-void RegistryStore::RenewSnapshot(const std::vector<StartRead>& reads) {
-    // Opened before the lock is taken: a new store writes its schema under the same lock.
-    if (EnsureOpen() != StoreStatus::Ok || !m_snapshotFile.TryLock())
-        return;
-    RegistrySnapshot snapshot;
-    const StoreStatus status = RunRead([&]() -> StoreStatus {
-        snapshot = RegistrySnapshot();
-        for (const StartRead& read : reads)
-            if (const StoreStatus added = AddAnswer(snapshot, read); added != StoreStatus::Ok)
-                return added;
-        return StoreStatus::Ok;
-    });
-    if (status == StoreStatus::Ok && !snapshot.Empty())
-        m_snapshotFile.Write(snapshot);
-    m_snapshotFile.Unlock();
-}
-
-StoreStatus RegistryStore::AddAnswer(RegistrySnapshot& snapshot, const StartRead& read) {
-    if (read.kind == StartRead::Kind::Key) {
-        const StoreResult<KeyId> key = WalkPath(read.key, LevelsOf(read.folded));
-        if (key.Ok())
-            snapshot.AddKey(read.key, read.folded, key.value);
-        return key.Ok() || key.status == StoreStatus::NotFound ||
-                       key.status == StoreStatus::KeyDeleted
-                   ? StoreStatus::Ok
-                   : key.status;
-    }
-    if (const StoreStatus exists = KeyExists(read.key); exists != StoreStatus::Ok)
-        return exists == StoreStatus::KeyDeleted ? StoreStatus::Ok : exists;
-    if (read.kind == StartRead::Kind::Value) {
-        StoreResult<StoredValue> row;
-        const StoreStatus status = SelectValueRow(read.key, read.folded, row);
-        if (status == StoreStatus::Ok && row.Ok())
-            snapshot.AddValue(read.key, read.folded, std::move(row.value));
-        return status;
-    }
-    std::vector<SubkeyValue> rows;
-    std::vector<KeyId> children;
-    StoreStatus status = SelectSubkeyValueRows(read.key, read.folded, rows);
-    if (status == StoreStatus::Ok)
-        status = SelectChildIds(read.key, children);
-    if (status == StoreStatus::Ok)
-        snapshot.AddSubkeyValues(read.key, read.folded, std::move(rows), std::move(children));
-    return status;
-}
-
 StoreStatus RegistryStore::SelectChildIds(KeyId key, std::vector<KeyId>& children) {
     StatementUse use(Statement(SelectChildren));
     use.Int(1, key);
@@ -521,19 +396,6 @@ StoreStatus RegistryStore::SelectChildIds(KeyId key, std::vector<KeyId>& childre
 
 StoreResult<CreatedKey> RegistryStore::CreateKey(KeyId base, const KeyPath& path) {
     std::lock_guard lock(m_mutex);
-    if (!m_startReads.Active())
-        return CreateKeyInStore(base, path);
-    return AnswerAtStart<CreatedKey>(
-        {StartRead::Kind::Key, base, FoldedPath(path)},
-        [](const RegistrySnapshot& snapshot, const StartRead& read) -> std::optional<CreatedKey> {
-            if (const auto id = snapshot.FindKey(read.key, read.folded))
-                return CreatedKey{*id, false};
-            return std::nullopt;
-        },
-        [&] { return CreateKeyInStore(base, path); });
-}
-
-StoreResult<CreatedKey> RegistryStore::CreateKeyInStore(KeyId base, const KeyPath& path) {
     if (const StoreStatus status = EnsureOpen(); status != StoreStatus::Ok)
         return {status, {}};
     // Most creations find the key there already (every program start opens its keys this way):
@@ -567,7 +429,6 @@ StoreResult<CreatedKey> RegistryStore::CreateKeyInStore(KeyId base, const KeyPat
                 insert.Int(1, current).Blob(2, level).Blob(3, folded).Int(4, FileTimeNow()).Step();
             if (rc != SQLITE_DONE)
                 return FailureOf(rc);
-            m_snapshotFile.RemoveIfWatchesChildrenOf(current);
             current = sqlite3_last_insert_rowid(m_db);
             result.created = true;
         }
@@ -579,17 +440,6 @@ StoreResult<CreatedKey> RegistryStore::CreateKeyInStore(KeyId base, const KeyPat
 
 StoreResult<KeyId> RegistryStore::OpenKey(KeyId base, const KeyPath& path) {
     std::lock_guard lock(m_mutex);
-    if (!m_startReads.Active())
-        return OpenKeyInStore(base, path);
-    return AnswerAtStart<KeyId>(
-        {StartRead::Kind::Key, base, FoldedPath(path)},
-        [](const RegistrySnapshot& snapshot, const StartRead& read) {
-            return snapshot.FindKey(read.key, read.folded);
-        },
-        [&] { return OpenKeyInStore(base, path); });
-}
-
-StoreResult<KeyId> RegistryStore::OpenKeyInStore(KeyId base, const KeyPath& path) {
     if (const StoreStatus status = EnsureOpen(); status != StoreStatus::Ok)
         return {status, 0};
     StoreResult<KeyId> result;
@@ -635,7 +485,6 @@ StoreStatus RegistryStore::DeleteKey(KeyId base, const KeyPath& path) {
             return StoreStatus::HasSubkeys;
         if (rc != SQLITE_DONE)
             return FailureOf(rc);
-        m_snapshotFile.RemoveIfWatched(target);
         return RemoveKeyRows(target);
     });
 }
@@ -648,7 +497,6 @@ StoreStatus RegistryStore::DeleteTree(KeyId base, const KeyPath& path) {
             pending.pop_back();
             if (const StoreStatus listed = SelectChildIds(key, pending); listed != StoreStatus::Ok)
                 return listed;
-            m_snapshotFile.RemoveIfWatched(key);
             if (const StoreStatus status = RemoveKeyRows(key); status != StoreStatus::Ok)
                 return status;
         }
@@ -660,16 +508,7 @@ StoreResult<StoredValue> RegistryStore::QueryValue(KeyId key, std::string_view n
     std::lock_guard lock(m_mutex);
     m_foldBuffer.clear();
     AppendFoldedName(m_foldBuffer, name);
-    if (!m_startReads.Active())
-        return QueryValueInStore(key);
-    return AnswerAtStart<StoredValue>(
-        {StartRead::Kind::Value, key, m_foldBuffer},
-        [](const RegistrySnapshot& snapshot, const StartRead& read) -> std::optional<StoredValue> {
-            if (const StoredValue* value = snapshot.FindValue(read.key, read.folded))
-                return *value;
-            return std::nullopt;
-        },
-        [&] { return QueryValueInStore(key); });
+    return QueryValueInStore(key);
 }
 
 StoreStatus RegistryStore::SelectValueRow(KeyId key, std::string_view folded,
@@ -719,7 +558,6 @@ StoreStatus RegistryStore::SetValue(KeyId key, std::string_view name, std::uint3
         // Touching the key first tells at once whether it still exists.
         if (const StoreStatus touched = Touch(key); touched != StoreStatus::Ok)
             return touched;
-        m_snapshotFile.RemoveIfWatched(key);
         StatementUse use(Statement(UpsertValue));
         const int rc =
             use.Int(1, key).Blob(2, name).Blob(3, m_foldBuffer).Int(4, type).Blob(5, data).Step();
@@ -742,7 +580,6 @@ StoreStatus RegistryStore::DeleteValue(KeyId key, std::string_view name) {
             return FailureOf(rc);
         if (sqlite3_changes(m_db) == 0)
             return StoreStatus::NotFound;
-        m_snapshotFile.RemoveIfWatched(key);
         return Touch(key);
     });
 }
@@ -796,17 +633,7 @@ StoreResult<std::vector<SubkeyValue>> RegistryStore::SubkeyValues(KeyId key,
                                                                   std::string_view valueName) {
     std::string folded = FoldedName(valueName);
     std::lock_guard lock(m_mutex);
-    if (!m_startReads.Active())
-        return SubkeyValuesInStore(key, folded);
-    return AnswerAtStart<std::vector<SubkeyValue>>(
-        {StartRead::Kind::SubkeyValues, key, folded},
-        [](const RegistrySnapshot& snapshot,
-           const StartRead& read) -> std::optional<std::vector<SubkeyValue>> {
-            if (const auto* rows = snapshot.FindSubkeyValues(read.key, read.folded))
-                return *rows;
-            return std::nullopt;
-        },
-        [&] { return SubkeyValuesInStore(key, folded); });
+    return SubkeyValuesInStore(key, folded);
 }
 
 StoreStatus RegistryStore::SelectSubkeyValueRows(KeyId key, std::string_view folded,

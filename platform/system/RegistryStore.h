@@ -1,11 +1,8 @@
 // RegistryStore.h: the registry store: keys and values in the prefix's SQLite database.
 #pragma once
 
-#include "RegistrySnapshotFile.h"
-#include "RegistryStartReads.h"
 #include "RegistryTypes.h"
 
-#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -56,11 +53,6 @@ public:
     /// one subkey per entry is read whole without a call per entry).
     StoreResult<std::vector<SubkeyValue>> SubkeyValues(KeyId key, std::string_view valueName);
 
-    /// Ends the program's start (the library's process attach is done): a start the snapshot
-    /// could not answer whole leaves a new one for the next, and no read is answered from it
-    /// any more. Until then reads that the snapshot answers do not open the store.
-    void EndStartPhase();
-
     /// Closes this process's connection; the next call opens it again. The last connection to
     /// close folds the write-ahead log into the database, so the next program to open the store
     /// need not read the log back first.
@@ -94,22 +86,13 @@ private:
     /// The user_version of the open database; -1 when it cannot be read.
     int SchemaVersion();
 
-    template <class T, class Find, class Load>
-    StoreResult<T> AnswerAtStart(StartRead read, Find find, Load load);
-    StoreResult<CreatedKey> CreateKeyInStore(KeyId base, const KeyPath& path);
-    StoreResult<KeyId> OpenKeyInStore(KeyId base, const KeyPath& path);
+    /// The value whose folded name is in m_foldBuffer.
     StoreResult<StoredValue> QueryValueInStore(KeyId key);
     StoreResult<std::vector<SubkeyValue>> SubkeyValuesInStore(KeyId key, const std::string& folded);
     StoreStatus SelectValueRow(KeyId key, std::string_view folded, StoreResult<StoredValue>& row);
     StoreStatus SelectSubkeyValueRows(KeyId key, std::string_view folded,
                                       std::vector<SubkeyValue>& rows);
     StoreStatus SelectChildIds(KeyId key, std::vector<KeyId>& children);
-
-    void RenewSnapshot(const std::vector<StartRead>& reads);
-    StoreStatus AddAnswer(RegistrySnapshot& snapshot, const StartRead& read);
-    /// Takes the snapshot's lock for a write transaction; false when another program holds it
-    /// beyond the deadline.
-    bool GuardSnapshotForWrite(std::chrono::steady_clock::time_point deadline);
 
     StoreResult<KeyId> FindChild(KeyId parent, std::string_view name);
     StoreResult<KeyId> WalkPath(KeyId base, const KeyPath& path);
@@ -122,8 +105,6 @@ private:
     unsigned m_openedIn = 0; ///< fork generation of the process that opened the database
     std::vector<sqlite3_stmt*> m_statements;
     std::string m_foldBuffer;
-    RegistrySnapshotFile m_snapshotFile;
-    RegistryStartReads m_startReads;
 };
 
 } // namespace krd::registry
