@@ -308,9 +308,11 @@ LSTATUS RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcch
     if (const LSTATUS opened = krd::registry::LookUpHandleWithRight(hKey, KEY_QUERY_VALUE, key);
         opened != ERROR_SUCCESS)
         return opened;
-    const auto result = RegistryStore::Instance().EnumValue(key, dwIndex);
+    krd::registry::EnumCursor cursor = krd::registry::ValueCursorOf(hKey);
+    const auto result = RegistryStore::Instance().EnumValue(key, dwIndex, cursor);
     if (!result.Ok())
         return ErrorOf(result.status, ERROR_CANTREAD);
+    krd::registry::KeepValueCursor(hKey, cursor);
     if (const LSTATUS copied = DeliverName(result.value.name, lpValueName, lpcchValueName);
         copied != ERROR_SUCCESS)
         return copied;
