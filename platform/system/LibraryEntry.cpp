@@ -20,7 +20,6 @@ constinit std::atomic<bool> gAttached{false};
 void AttachLibrary(ModuleEntryFunction entry) {
     gEntry = entry;
     entry(LibraryModule(), DLL_PROCESS_ATTACH, nullptr);
-    registry::RegistryStore::Instance().EndStartPhase();
     gAttached = true;
 }
 

@@ -1,6 +1,7 @@
 // KrdRegToolTest.cpp: the krd-reg program: export and import give back every key and byte,
 // and a faulty import file changes nothing.
 #include <krd/krd.h>
+#include <krd/platform/system/detail/RegistryStoredValue.h>
 
 #include "support/TestEnvironment.h"
 
@@ -99,14 +100,12 @@ TEST(KrdRegTool, ExportThenImportGivesBackEveryKeyAndByte) {
     for (const StoredValue& v : kValues) {
         HKEY key = nullptr;
         ASSERT_EQ(RegOpenKeyExA(v.root, v.key, 0, KEY_READ, &key), ERROR_SUCCESS) << v.key;
-        char buffer[256];
-        DWORD size = sizeof(buffer);
+        // The bytes as stored: a text without its NUL must come back without one.
+        std::string bytes;
         DWORD type = 0;
-        ASSERT_EQ(
-            RegQueryValueExA(key, v.name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size),
-            ERROR_SUCCESS)
+        ASSERT_EQ(krd::registry::QueryStoredValue(key, v.name, type, bytes), ERROR_SUCCESS)
             << v.name;
-        EXPECT_EQ(std::string(buffer, size), v.bytes) << v.name;
+        EXPECT_EQ(bytes, v.bytes) << v.name;
         EXPECT_EQ(type, v.type) << v.name;
         RegCloseKey(key);
     }
