@@ -232,14 +232,13 @@ bool SendToPeer(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flag
     bool readable = false;
     {
         const auto queue = CurrentQueue();
-        Station& station = TheStation();
-        std::unique_lock lock(station.lock);
+        MutexLock lock(gStationLock);
         while (!readable) {
-            if ((flags & SMTO_BLOCK) == 0 && HandleOneSentLocked(*queue, lock))
+            if ((flags & SMTO_BLOCK) == 0 && HandleOneSentLocked(*queue))
                 continue;
             if (deadline && Clock::now() >= *deadline)
                 break;
-            readable = WaitLocked(*queue, lock, deadline, fd, POLLIN);
+            readable = WaitLocked(*queue, deadline, fd, POLLIN);
         }
     }
     std::uint16_t type = 0;

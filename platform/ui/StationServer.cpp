@@ -38,11 +38,11 @@ void RemoveSocket() {
         ::unlink(gSocketPath);
 }
 
-std::string EnumerateReply() {
+std::string EnumerateReply() KRD_EXCLUDES(gStationLock) {
     std::vector<HWND> windows;
     {
         Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        MutexLock lock(gStationLock);
         windows = station.topLevel;
     }
     Writer out;
@@ -53,9 +53,8 @@ std::string EnumerateReply() {
 }
 
 /// A window of this process as the peers see it: the stored text, no message to the owner.
-std::string DescribeReply(HWND hwnd) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+std::string DescribeReply(HWND hwnd) KRD_EXCLUDES(gStationLock) {
+    MutexLock lock(gStationLock);
     const Window* window = FindLocked(hwnd);
     Writer out;
     out.U8(window != nullptr ? 1 : 0);
@@ -100,7 +99,7 @@ void ForwardSend(const std::shared_ptr<Connection>& connection, HWND hwnd, UINT 
     const auto deadline = timeout == INFINITE
                               ? std::nullopt
                               : std::optional(Clock::now() + std::chrono::milliseconds(timeout));
-    auto reply = [connection](const SentMessage& done) {
+    auto reply = [connection](const SentMessage& done) KRD_REQUIRES(gStationLock) {
         const bool sent = done.state == SentMessage::State::Done;
         connection->Reply(static_cast<std::uint16_t>(Request::Send),
                           SendOutcome(sent, ERROR_INVALID_WINDOW_HANDLE, sent ? done.result : 0));

@@ -31,7 +31,8 @@ struct CreateRequest {
 };
 
 /// Resolves the parent (children) or owner (top-level windows); false when it is unusable.
-bool ResolveRelatives(const CreateRequest& request, HWND& parent, HWND& owner) {
+bool ResolveRelatives(const CreateRequest& request, HWND& parent, HWND& owner)
+    KRD_REQUIRES(gStationLock) {
     parent = nullptr;
     owner = nullptr;
     HWND given = request.parent;
@@ -80,9 +81,10 @@ RECT InitialRect(const CreateRequest& request, bool topLevel) {
 }
 
 /// Makes the window object and links it into the tree; null with the last error set.
-HWND InsertWindow(const CreateRequest& request, const std::shared_ptr<ThreadQueue>& queue) {
+HWND InsertWindow(const CreateRequest& request, const std::shared_ptr<ThreadQueue>& queue)
+    KRD_EXCLUDES(gStationLock) {
     Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     auto windowClass = FindClassLocked(request.className);
     if (!windowClass) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
@@ -115,9 +117,9 @@ HWND InsertWindow(const CreateRequest& request, const std::shared_ptr<ThreadQueu
 }
 
 /// Takes the window out of the tree and the table after its WM_NCDESTROY.
-void UnlinkWindow(HWND hwnd) {
+void UnlinkWindow(HWND hwnd) KRD_EXCLUDES(gStationLock) {
     Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     Window* window = FindLocked(hwnd);
     if (window == nullptr)
         return;
@@ -133,9 +135,8 @@ void UnlinkWindow(HWND hwnd) {
     station.windows.erase(hwnd);
 }
 
-std::vector<HWND> ChildrenOf(HWND hwnd) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+std::vector<HWND> ChildrenOf(HWND hwnd) KRD_EXCLUDES(gStationLock) {
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLocked(hwnd);
     return window != nullptr ? window->children : std::vector<HWND>{};
 }
@@ -153,9 +154,8 @@ void SendNcDestroyUp(HWND hwnd) {
     UnlinkWindow(hwnd);
 }
 
-void MarkDestroying(HWND hwnd) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+void MarkDestroying(HWND hwnd) KRD_EXCLUDES(gStationLock) {
+    krd::MutexLock lock(gStationLock);
     std::vector<HWND> pending{hwnd};
     while (!pending.empty()) {
         Window* window = FindLocked(pending.back());
@@ -167,9 +167,9 @@ void MarkDestroying(HWND hwnd) {
     }
 }
 
-std::vector<HWND> OwnedWindows(HWND owner) {
+std::vector<HWND> OwnedWindows(HWND owner) KRD_EXCLUDES(gStationLock) {
     Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     std::vector<HWND> owned;
     for (HWND hwnd : station.topLevel)
         if (const Window* window = FindLocked(hwnd); window->owner == owner && !window->destroying)
@@ -186,7 +186,7 @@ bool EnumerateLive(const std::vector<HWND>& handles, WNDENUMPROC enumFunc, LPARA
     return true;
 }
 
-void CollectDescendants(HWND hwnd, std::vector<HWND>& out) {
+void CollectDescendants(HWND hwnd, std::vector<HWND>& out) KRD_REQUIRES(gStationLock) {
     const Window* window = FindLocked(hwnd);
     if (window == nullptr)
         return;
@@ -210,8 +210,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     RECT rect{};
     HWND realParent = nullptr;
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         const Window* window = FindLocked(hwnd);
         rect = window->rect;
         realParent = window->parent != nullptr ? window->parent : window->owner;
@@ -258,8 +257,7 @@ HWND CreateWindowA(LPCSTR className, LPCSTR windowName, DWORD style, int x, int 
 
 BOOL DestroyWindow(HWND hWnd) {
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         const Window* window = FindLockedOrError(hWnd);
         if (window == nullptr)
             return FALSE;
@@ -287,7 +285,7 @@ void DestroyThreadWindows(DWORD threadId) {
     std::vector<HWND> roots;
     {
         Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         for (const auto& [hwnd, window] : station.windows) {
             const Window* parent = window->parent ? FindLocked(window->parent) : nullptr;
             const bool parentElsewhere = parent && parent->queue->threadId != threadId;
@@ -307,8 +305,7 @@ BOOL IsWindow(HWND hWnd) {
     if (IsDesktop(hWnd))
         return TRUE;
     if (IsLocalHandle(hWnd)) {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         return FindLocked(hWnd) != nullptr;
     }
     return QueryPeerWindow(hWnd).has_value();
@@ -319,8 +316,7 @@ HWND GetDesktopWindow() {
 }
 
 HWND GetParent(HWND hWnd) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLockedOrError(hWnd);
     if (window == nullptr)
         return nullptr;
@@ -330,8 +326,7 @@ HWND GetParent(HWND hWnd) {
 }
 
 HWND GetAncestor(HWND hWnd, UINT flags) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLocked(hWnd);
     if (window == nullptr)
         return nullptr;
@@ -346,14 +341,13 @@ HWND GetAncestor(HWND hWnd, UINT flags) {
 }
 
 BOOL IsChild(HWND parent, HWND hWnd) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     return IsDescendantLocked(parent, hWnd) && parent != hWnd;
 }
 
 HWND GetWindow(HWND hWnd, UINT relation) {
     Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLockedOrError(hWnd);
     if (window == nullptr)
         return nullptr;
@@ -387,7 +381,7 @@ BOOL EnumWindows(WNDENUMPROC enumFunc, LPARAM lParam) {
     std::vector<HWND> local;
     {
         Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         local = station.topLevel;
     }
     if (!EnumerateLive(local, enumFunc, lParam))
@@ -408,8 +402,7 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC enumFunc, LPARAM lParam) {
         return EnumWindows(enumFunc, lParam);
     std::vector<HWND> descendants;
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         CollectDescendants(parent, descendants);
     }
     return EnumerateLive(descendants, enumFunc, lParam) ? TRUE : FALSE;
@@ -418,8 +411,7 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC enumFunc, LPARAM lParam) {
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD processId) {
     DWORD thread = 0;
     if (IsLocalHandle(hWnd)) {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         if (const Window* window = FindLocked(hWnd))
             thread = window->queue->threadId;
     } else if (auto info = QueryPeerWindow(hWnd)) {
@@ -435,8 +427,7 @@ DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD processId) {
 }
 
 int GetDlgCtrlID(HWND hWnd) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLockedOrError(hWnd);
     if (window == nullptr)
         return 0;
@@ -444,8 +435,7 @@ int GetDlgCtrlID(HWND hWnd) {
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLockedOrError(dialog);
     if (window == nullptr)
         return nullptr;

@@ -71,9 +71,9 @@ private:
 
 /// Holds a Mutex or RecursiveMutex for its scope; Unlock and Lock let go of it and take it again
 /// in between (a wait on a condition variable).
-template <class Lock> class KRD_SCOPED_CAPABILITY ScopedLock {
+template <class LockType> class KRD_SCOPED_CAPABILITY ScopedLock {
 public:
-    explicit ScopedLock(Lock& lock) KRD_ACQUIRE(lock) : m_lock(lock) { m_lock.lock(); }
+    explicit ScopedLock(LockType& lock) KRD_ACQUIRE(lock) : m_lock(lock) { m_lock.lock(); }
     ~ScopedLock() KRD_RELEASE() {
         if (m_held)
             m_lock.unlock();
@@ -91,8 +91,23 @@ public:
     }
 
 private:
-    Lock& m_lock;
+    LockType& m_lock;
     bool m_held = true;
+};
+
+/// Lets go of a lock the caller holds for its scope and takes it again at the end, also when
+/// an exception leaves the scope: for calling out (a window procedure, a wait) from a function
+/// that runs with the lock held.
+template <class LockType> class KRD_SCOPED_CAPABILITY ScopedUnlock {
+public:
+    explicit ScopedUnlock(LockType& lock) KRD_RELEASE(lock) : m_lock(lock) { m_lock.unlock(); }
+    // For the analysis, ending the scope "releases" the unlocked state, i.e. holds the lock again.
+    ~ScopedUnlock() KRD_RELEASE() { m_lock.lock(); }
+    ScopedUnlock(const ScopedUnlock&) = delete;
+    ScopedUnlock& operator=(const ScopedUnlock&) = delete;
+
+private:
+    LockType& m_lock;
 };
 
 using MutexLock = ScopedLock<Mutex>;
