@@ -11,7 +11,6 @@
 
 namespace {
 
-using krd::ItemPlace;
 using krd::MenuItem;
 using krd::MenuStore;
 
