@@ -208,17 +208,15 @@ bool HandleOneSentLocked(ThreadQueue& queue) {
     message->state = SentMessage::State::Running;
     ++queue.handlingSent;
     LRESULT result = 0;
-    bool done = false;
     try {
         krd::ScopedUnlock unlocked(gStationLock);
         result = proc(hwnd, number, wParam, lParam);
-        done = true;
     } catch (...) {
         // A procedure that threw still releases its sender.
-        FinishSentLocked(queue, *message, result, done);
+        FinishSentLocked(queue, *message, 0, false);
         throw;
     }
-    FinishSentLocked(queue, *message, result, done);
+    FinishSentLocked(queue, *message, result, true);
     return true;
 }
 
