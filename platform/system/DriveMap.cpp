@@ -78,7 +78,7 @@ std::string JoinNormalised(const std::string& root, std::string_view relative, b
 // The Linux root and the rest of an absolute Linux path, split at the drive folder the path
 // lies in, so that ".." never climbs out of drive C: into the prefix.
 std::string NormaliseHost(std::string_view absolute, bool keepTrailing) {
-    const std::string driveC = DriveCFolder();
+    const std::string& driveC = DriveCFolder();
     if (absolute.substr(0, driveC.size()) == driveC &&
         (absolute.size() == driveC.size() || absolute[driveC.size()] == '/'))
         return JoinNormalised(driveC, absolute.substr(driveC.size()), keepTrailing);
@@ -86,7 +86,7 @@ std::string NormaliseHost(std::string_view absolute, bool keepTrailing) {
 }
 
 char CurrentDriveLetter(const std::string& currentFolder) {
-    const std::string driveC = DriveCFolder();
+    const std::string& driveC = DriveCFolder();
     if (currentFolder.substr(0, driveC.size()) == driveC &&
         (currentFolder.size() == driveC.size() || currentFolder[driveC.size()] == '/'))
         return 'C';
@@ -234,7 +234,7 @@ std::string WindowsPathUtf8(std::string_view hostPath) {
         absolute = CurrentHostFolder() + "/" + absolute;
     const bool keepTrailing = absolute.size() > 1 && absolute.back() == '/';
     const std::string path = NormaliseHost(absolute, keepTrailing);
-    const std::string driveC = DriveCFolder();
+    const std::string& driveC = DriveCFolder();
     std::string windows;
     if (path.substr(0, driveC.size()) == driveC &&
         (path.size() == driveC.size() || path[driveC.size()] == '/')) {

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -38,11 +37,11 @@ void RemoveSocket() {
         ::unlink(gSocketPath);
 }
 
-std::string EnumerateReply() {
+std::string EnumerateReply() KRD_EXCLUDES(gStationLock) {
     std::vector<HWND> windows;
     {
         Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        MutexLock lock(gStationLock);
         windows = station.topLevel;
     }
     Writer out;
@@ -53,9 +52,8 @@ std::string EnumerateReply() {
 }
 
 /// A window of this process as the peers see it: the stored text, no message to the owner.
-std::string DescribeReply(HWND hwnd) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+std::string DescribeReply(HWND hwnd) KRD_EXCLUDES(gStationLock) {
+    MutexLock lock(gStationLock);
     const Window* window = FindLocked(hwnd);
     Writer out;
     out.U8(window != nullptr ? 1 : 0);
@@ -70,20 +68,17 @@ std::string DescribeReply(HWND hwnd) {
 /// One peer's connection. The thread that serves it and the threads that answer its sent
 /// messages share it; the socket closes when the last of them lets go.
 struct Connection {
-    explicit Connection(int socket) : fd(socket) {}
-    ~Connection() { ::close(fd); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
+    explicit Connection(UniqueFd socket) : fd(std::move(socket)) {}
 
     /// Writes one whole frame without waiting (the window's thread may hold the station lock):
-    /// a peer that does not take its reply loses it.
-    bool Reply(std::uint16_t type, const std::string& payload) {
-        std::lock_guard lock(writeLock);
-        return wire::WriteFrame(fd, type, payload, Clock::now());
+    /// a peer that does not take its reply loses it. Frames of several threads never mix.
+    bool Reply(std::uint16_t type, const std::string& payload) KRD_EXCLUDES(writeLock) {
+        MutexLock lock(writeLock);
+        return wire::WriteFrame(fd.Get(), type, payload, Clock::now());
     }
 
-    int fd;
-    std::mutex writeLock;
+    const UniqueFd fd;
+    Mutex writeLock;
 };
 
 std::string SendOutcome(bool sent, DWORD error, LRESULT result) {
@@ -100,7 +95,7 @@ void ForwardSend(const std::shared_ptr<Connection>& connection, HWND hwnd, UINT 
     const auto deadline = timeout == INFINITE
                               ? std::nullopt
                               : std::optional(Clock::now() + std::chrono::milliseconds(timeout));
-    auto reply = [connection](const SentMessage& done) {
+    auto reply = [connection](const SentMessage& done) KRD_REQUIRES(gStationLock) {
         const bool sent = done.state == SentMessage::State::Done;
         connection->Reply(static_cast<std::uint16_t>(Request::Send),
                           SendOutcome(sent, ERROR_INVALID_WINDOW_HANDLE, sent ? done.result : 0));
@@ -160,8 +155,9 @@ bool ForwardSendRequest(const std::shared_ptr<Connection>& connection, const std
 }
 
 /// Serves one peer's requests one after the other until it hangs up or misbehaves.
-void Serve(int fd) {
-    const auto connection = std::make_shared<Connection>(fd);
+void Serve(UniqueFd socket) {
+    const auto connection = std::make_shared<Connection>(std::move(socket));
+    const int fd = connection->fd.Get();
     for (;;) {
         std::uint16_t type = 0;
         std::string payload;
@@ -180,10 +176,10 @@ void Serve(int fd) {
     ::shutdown(fd, SHUT_RD);
 }
 
-void Accept(int listener) {
+void Accept(UniqueFd listener) {
     for (;;) {
-        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
+        UniqueFd fd(::accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (!fd) {
             if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE) {
                 if (errno != EINTR && errno != ECONNABORTED)
                     ::usleep(10000);
@@ -192,34 +188,31 @@ void Accept(int listener) {
             return;
         }
         // Only processes of our own user may reach our windows.
-        if (!wire::PeerIsTrusted(fd, 0)) {
-            ::close(fd);
+        if (!wire::PeerIsTrusted(fd.Get(), 0))
             continue;
-        }
-        std::thread(Serve, fd).detach();
+        std::thread(Serve, std::move(fd)).detach();
     }
 }
 
-int Listen(const std::string& folder) {
+UniqueFd Listen(const std::string& folder) {
     const std::string path = SocketPath(folder, GetCurrentProcessId());
     const std::string temporary = folder + "/" + std::to_string(GetCurrentProcessId()) + ".new";
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path)
-        return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
+        return UniqueFd();
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd)
+        return fd;
     std::memcpy(address.sun_path, temporary.c_str(), temporary.size() + 1);
     ::unlink(temporary.c_str());
     // Bound under a temporary name and renamed once it listens, so that a peer never finds a
     // socket that refuses it and takes it for stale.
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::chmod(temporary.c_str(), 0600) != 0 || ::listen(fd, 128) != 0 ||
+    if (::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(temporary.c_str(), 0600) != 0 || ::listen(fd.Get(), 128) != 0 ||
         ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
-        ::close(fd);
-        return -1;
+        return UniqueFd();
     }
     std::memcpy(gSocketPath, path.c_str(), path.size() + 1);
     gServingProcess = GetCurrentProcessId();
@@ -235,9 +228,8 @@ void StartStationServer() {
         const auto folder = StationFolder();
         if (!folder)
             return;
-        const int listener = Listen(*folder);
-        if (listener >= 0)
-            std::thread(Accept, listener).detach();
+        if (UniqueFd listener = Listen(*folder))
+            std::thread(Accept, std::move(listener)).detach();
     });
 }
 
