@@ -15,6 +15,9 @@
 #ifndef E_POINTER
 #define E_POINTER ((HRESULT)0x80004003L)
 #endif
+#ifndef REGDB_E_CLASSNOTREG
+#define REGDB_E_CLASSNOTREG ((HRESULT)0x80040154L)
+#endif
 
 /// The kinds of node of a document (the numbers of the W3C document object model).
 enum DOMNodeType {
@@ -140,5 +143,8 @@ public:
     virtual HRESULT get_reason(CString* reason) = 0;
 };
 
-/// Creates an empty document.
+/// Creates an empty document. The documents are made by the library's XML plugin
+/// (krd-plugins/libkrd-xml.so beside the library), opened with the first document; when it is
+/// missing or cannot be loaded, REGDB_E_CLASSNOTREG, as for a document class that is not
+/// registered, and the program goes on without XML.
 KRD_API HRESULT CreateXMLDOMDocument(IXMLDOMDocumentPtr* document);
