@@ -19,6 +19,7 @@ foreach(dir IN LISTS krd_test_dirs)
   set(target krd_test_${area})
   add_executable(${target} ${area_sources})
   target_link_libraries(${target} PRIVATE krd_test_support GTest::gtest_main)
+  add_dependencies(${target} krd_plugins)
   target_compile_definitions(${target} PRIVATE
     KRD_TEST_DATA_DIR="${dir}/data" KRD_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
   set_target_properties(${target} PROPERTIES

@@ -1,6 +1,7 @@
 // XmlDocument.cpp: the document object: creating nodes, the document element, load and save.
 #include <krd/platform/xml/XmlDom.h>
 
+#include "XmlDocument.h"
 #include "XmlFileIO.h"
 #include "XmlNames.h"
 #include "XmlNode.h"
@@ -214,22 +215,19 @@ private:
 };
 
 } // namespace
-} // namespace krd::xml
 
-IXMLDOMNode::~IXMLDOMNode() = default;
-IXMLDOMNodeList::~IXMLDOMNodeList() = default;
-IXMLDOMParseError::~IXMLDOMParseError() = default;
-
-HRESULT CreateXMLDOMDocument(IXMLDOMDocumentPtr* document) {
+HRESULT CreateDocument(IXMLDOMDocumentPtr* document) {
     if (document == nullptr)
         return E_POINTER;
     *document = nullptr;
     // libxml2 must be set up once before any thread uses it.
     static std::once_flag parserReady;
     std::call_once(parserReady, [] { xmlInitParser(); });
-    std::shared_ptr<krd::xml::Tree> tree = krd::xml::NewEmptyTree();
+    std::shared_ptr<Tree> tree = NewEmptyTree();
     if (tree == nullptr)
         return E_OUTOFMEMORY;
-    *document = std::make_shared<krd::xml::DocumentNode>(std::move(tree));
+    *document = std::make_shared<DocumentNode>(std::move(tree));
     return S_OK;
 }
+
+} // namespace krd::xml

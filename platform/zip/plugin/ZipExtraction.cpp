@@ -1,9 +1,10 @@
 // ZipExtraction.cpp: extracting archive entries into folders and into file objects, never
 // outside the target folder.
-#include "ZipArchiveImpl.h"
+#include "LibzipArchive.h"
 
 #include <krd/platform/system/detail/DriveMap.h>
 #include <krd/platform/system/detail/SiblingFile.h>
+#include <krd/platform/system/detail/UniqueFd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -30,8 +31,7 @@ class SiblingFile {
 public:
     SiblingFile() = default;
     ~SiblingFile() {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        m_file.Reset();
         if (!m_path.empty())
             ::unlink(m_path.c_str());
     }
@@ -39,18 +39,14 @@ public:
     SiblingFile& operator=(const SiblingFile&) = delete;
 
     bool Create(const std::string& target) {
-        m_fd = krd::CreateSiblingFile(target, m_path);
-        if (m_fd < 0)
+        m_file.Reset(CreateSiblingFile(target, m_path));
+        if (!m_file)
             m_path.clear();
-        return m_fd >= 0;
+        return m_file.IsValid();
     }
-    int Fd() const { return m_fd; }
+    int Fd() const { return m_file.Get(); }
     /// Closes the file; false when that reports an error.
-    bool Close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
+    bool Close() { return m_file.Close(); }
     /// Gives the file the entry's time stamp (a file without it is no failure).
     void SetModificationTime(time_t seconds) {
         std::error_code ignored;
@@ -68,7 +64,7 @@ public:
     }
 
 private:
-    int m_fd = -1;
+    UniqueFd m_file;
     std::string m_path;
 };
 
@@ -146,45 +142,41 @@ void WriteAll(int fd, const char* data, size_t length, const CString& file) {
 }
 
 } // namespace
-} // namespace krd::zip
 
-using namespace krd::zip;
-
-bool CZipArchive::ExtractFile(ULONGLONG index, LPCTSTR folder, bool fullPath, LPCTSTR newName,
-                              int overwriteMode, DWORD bufferSize) {
-    zip_t* archive = OpenArchive(m_impl->archive, m_impl->path);
-    const zip_stat_t stat = StatEntry(archive, index, m_impl->path);
+bool LibzipArchive::ExtractFile(ULONGLONG index, LPCTSTR folder, bool fullPath, LPCTSTR newName,
+                                int overwriteMode, DWORD bufferSize) {
+    const zip_stat_t stat = StatEntry(m_archive, index, m_path);
     const std::string entryName = stat.name;
     const bool isFolder =
         !entryName.empty() && (entryName.back() == '/' || entryName.back() == '\\');
     const CString newNameText(newName);
     std::vector<std::string> parts = SafeComponents(
-        newNameText.IsEmpty() ? entryName : krd::Utf8FromAnsi(newNameText.View()), m_impl->path);
+        newNameText.IsEmpty() ? entryName : Utf8FromAnsi(newNameText.View()), m_path);
     if (!fullPath && parts.size() > 1)
         parts.erase(parts.begin(), parts.end() - 1);
 
     const CString folderText(folder);
-    const std::string folderPath = krd::ResolvedHostPath(folderText.View());
+    const std::string folderPath = ResolvedHostPath(folderText.View());
     if (folderPath.empty())
         ThrowZipException(CZipException::fileNotFound, folderText);
     std::string relative;
     for (const std::string& part : parts)
         relative += "/" + part;
-    const std::string target = krd::ResolveCase(folderPath + relative);
+    const std::string target = ResolveCase(folderPath + relative);
     if (isFolder) {
-        MakeFolders(target, folderText + "\\" + krd::AnsiFromUtf8(relative));
+        MakeFolders(target, folderText + "\\" + AnsiFromUtf8(relative));
         return true;
     }
     if (parts.empty())
-        ThrowZipException(CZipException::badPath, m_impl->path, krd::AnsiFromUtf8(entryName));
-    const CString targetText = krd::WindowsPath(target);
+        ThrowZipException(CZipException::badPath, m_path, AnsiFromUtf8(entryName));
+    const CString targetText = WindowsPath(target);
     MakeFolders(target.substr(0, target.find_last_of('/')), targetText);
     CheckReplaceable(target, overwriteMode, targetText);
 
     SiblingFile output;
     if (!output.Create(target))
         ThrowZipErrorCode(ZIP_ER_OPEN, errno, targetText);
-    ReadEntry(archive, index, stat, bufferSize, m_impl->path, [&](const char* data, size_t length) {
+    ReadEntry(m_archive, index, stat, bufferSize, m_path, [&](const char* data, size_t length) {
         WriteAll(output.Fd(), data, length, targetText);
     });
     if (!output.Close())
@@ -196,14 +188,15 @@ bool CZipArchive::ExtractFile(ULONGLONG index, LPCTSTR folder, bool fullPath, LP
     return true;
 }
 
-bool CZipArchive::ExtractFile(ULONGLONG index, CZipAbstractFile& file, bool rewind,
-                              DWORD bufferSize) {
-    zip_t* archive = OpenArchive(m_impl->archive, m_impl->path);
-    const zip_stat_t stat = StatEntry(archive, index, m_impl->path);
-    ReadEntry(archive, index, stat, bufferSize, m_impl->path, [&](const char* data, size_t length) {
+bool LibzipArchive::ExtractFile(ULONGLONG index, CZipAbstractFile& file, bool rewind,
+                                DWORD bufferSize) {
+    const zip_stat_t stat = StatEntry(m_archive, index, m_path);
+    ReadEntry(m_archive, index, stat, bufferSize, m_path, [&](const char* data, size_t length) {
         file.Write(data, static_cast<UINT>(length));
     });
     if (rewind)
         file.SeekToBegin();
     return true;
 }
+
+} // namespace krd::zip

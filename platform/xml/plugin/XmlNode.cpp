@@ -148,7 +148,10 @@ HRESULT GetText(xmlNodePtr node, CString* text) {
 HRESULT PutText(Tree& tree, xmlNodePtr node, const CString& text) {
     if (!IsXmlText(text.View()))
         return E_INVALIDARG;
-    const std::string utf8 = ToUtf8(text.View());
+    return PutTextUtf8(tree, node, ToUtf8(text.View()));
+}
+
+HRESULT PutTextUtf8(Tree& tree, xmlNodePtr node, const std::string& utf8) {
     switch (node->type) {
     case XML_ELEMENT_NODE: {
         while (node->children != nullptr)
@@ -162,18 +165,18 @@ HRESULT PutText(Tree& tree, xmlNodePtr node, const CString& text) {
         return S_OK;
     }
     case XML_COMMENT_NODE:
-        if (!IsCommentText(text.View()))
+        if (!IsCommentText(utf8))
             return E_INVALIDARG;
         xmlNodeSetContent(node, BAD_CAST utf8.c_str());
         return S_OK;
     case XML_PI_NODE:
-        if (!IsInstructionData(text.View()))
+        if (!IsInstructionData(utf8))
             return E_INVALIDARG;
         xmlNodeSetContent(node, BAD_CAST utf8.c_str());
         return S_OK;
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
-        if (node->type == XML_CDATA_SECTION_NODE && text.Find("]]>") >= 0)
+        if (node->type == XML_CDATA_SECTION_NODE && utf8.find("]]>") != std::string::npos)
             return E_INVALIDARG;
         xmlNodeSetContent(node, BAD_CAST utf8.c_str());
         return S_OK;

@@ -4,6 +4,7 @@
 #include "XmlText.h"
 #include <krd/platform/system/detail/DriveMap.h>
 #include <krd/platform/system/detail/SiblingFile.h>
+#include <krd/platform/system/detail/UniqueFd.h>
 
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
@@ -30,13 +31,19 @@ struct ParseState {
     bool refusedDoctype = false;
 };
 
-void TakeError(ParseState& state, const xmlError* error) {
+void TakeError(ParseState& state, const xmlError* error, xmlParserCtxtPtr ctxt) {
     if (state.hasError || error == nullptr || error->level < XML_ERR_ERROR)
         return;
     state.hasError = true;
     state.failure.code = error->code;
     state.failure.line = error->line;
     state.failure.column = error->int2;
+    // Errors raised outside the parser (a failed encoding conversion) carry no position: the
+    // parser's position at that moment is where the reading stopped.
+    if (state.failure.line == 0 && ctxt != nullptr && ctxt->input != nullptr) {
+        state.failure.line = ctxt->input->line;
+        state.failure.column = ctxt->input->col;
+    }
     std::string reason = error->message != nullptr ? error->message : "";
     while (!reason.empty() &&
            (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
@@ -46,8 +53,28 @@ void TakeError(ParseState& state, const xmlError* error) {
 
 void OnStructuredError(void* userData, xmlErrorPtr error) {
     auto* ctxt = static_cast<xmlParserCtxtPtr>(userData);
-    TakeError(*static_cast<ParseState*>(ctxt->_private), error);
+    TakeError(*static_cast<ParseState*>(ctxt->_private), error, ctxt);
 }
+
+void IgnoreError(void* /*userData*/, xmlErrorPtr /*error*/) {}
+
+/// For the time of one parse or save, routes the errors libxml2 raises on this thread outside
+/// the parser context (encoding conversions, I/O) to a handler instead of its default output
+/// on stderr. libxml2 keeps this handler per thread, so other threads are not affected.
+class ThreadErrorCapture {
+public:
+    ThreadErrorCapture(void* context, xmlStructuredErrorFunc handler)
+        : m_context(xmlStructuredErrorContext), m_handler(xmlStructuredError) {
+        xmlSetStructuredErrorFunc(context, handler);
+    }
+    ~ThreadErrorCapture() { xmlSetStructuredErrorFunc(m_context, m_handler); }
+    ThreadErrorCapture(const ThreadErrorCapture&) = delete;
+    ThreadErrorCapture& operator=(const ThreadErrorCapture&) = delete;
+
+private:
+    void* m_context;
+    xmlStructuredErrorFunc m_handler;
+};
 
 void OnDoctype(void* userData, const xmlChar* /*name*/, const xmlChar* /*publicId*/,
                const xmlChar* /*systemId*/) {
@@ -75,11 +102,8 @@ int ReadFromFd(void* context, char* buffer, int length) {
     }
 }
 
-int CloseFd(void* context) {
-    int& fd = *static_cast<int*>(context);
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
+// The descriptor belongs to the caller's UniqueFd, which closes it.
+int KeepOpen(void* /*context*/) {
     return 0;
 }
 
@@ -95,8 +119,8 @@ void FailWithReason(ParseFailure& failure, const char* reason) {
 xmlDocPtr ParseXmlFile(const CString& path, ParseFailure& failure) {
     failure = ParseFailure();
     const std::string hostPath = FilePath(path);
-    int fd = hostPath.empty() ? -1 : ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd file(hostPath.empty() ? -1 : ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file) {
         FailWithReason(failure, errno == ENOENT || hostPath.empty()
                                     ? "Die Datei wurde nicht gefunden."
                                     : "Die Datei kann nicht zum Lesen ge\xF6"
@@ -104,15 +128,13 @@ xmlDocPtr ParseXmlFile(const CString& path, ParseFailure& failure) {
         return nullptr;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd);
+    if (::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode)) {
         FailWithReason(failure, "Die Datei kann nicht zum Lesen ge\xF6"
                                 "ffnet werden.");
         return nullptr;
     }
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (ctxt == nullptr) {
-        ::close(fd);
         FailWithReason(failure, "Speichermangel");
         return nullptr;
     }
@@ -123,16 +145,19 @@ xmlDocPtr ParseXmlFile(const CString& path, ParseFailure& failure) {
     // No XML_PARSE_NOENT, DTDLOAD, XINCLUDE or HUGE: entities stay unexpanded, nothing is
     // loaded from elsewhere, and the parser's size and depth limits stay in force.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    xmlDocPtr doc =
-        xmlCtxtReadIO(ctxt, ReadFromFd, CloseFd, &fd, hostPath.c_str(), nullptr, options);
-    CloseFd(&fd);
+    int fd = file.Get();
+    xmlDocPtr doc = nullptr;
+    {
+        const ThreadErrorCapture capture(ctxt, OnStructuredError);
+        doc = xmlCtxtReadIO(ctxt, ReadFromFd, KeepOpen, &fd, hostPath.c_str(), nullptr, options);
+    }
     if (doc != nullptr && (state.refusedDoctype || !ctxt->wellFormed)) {
         xmlFreeDoc(doc);
         doc = nullptr;
     }
     if (doc == nullptr) {
         if (!state.hasError)
-            TakeError(state, xmlCtxtGetLastError(ctxt));
+            TakeError(state, xmlCtxtGetLastError(ctxt), nullptr);
         if (!state.hasError)
             FailWithReason(state.failure, "unbekannter Fehler");
         failure = state.failure;
@@ -166,15 +191,12 @@ int WriteToFd(void* context, const char* buffer, int length) {
     return length;
 }
 
-int KeepFdOpen(void* /*context*/) {
-    return 0;
-}
-
 bool WriteDocument(xmlDocPtr doc, bool withDeclaration, SaveTarget& target) {
     int options = XML_SAVE_FORMAT;
     if (!withDeclaration)
         options |= XML_SAVE_NO_DECL;
-    xmlSaveCtxtPtr ctxt = xmlSaveToIO(WriteToFd, KeepFdOpen, &target, "UTF-8", options);
+    const ThreadErrorCapture capture(nullptr, IgnoreError); // the result says what failed
+    xmlSaveCtxtPtr ctxt = xmlSaveToIO(WriteToFd, KeepOpen, &target, "UTF-8", options);
     if (ctxt == nullptr)
         return false;
     const long written = xmlSaveDoc(ctxt, doc);
@@ -189,15 +211,16 @@ HRESULT SaveXmlFile(xmlDocPtr doc, bool withDeclaration, const CString& path) {
     if (hostPath.empty())
         return E_INVALIDARG;
     std::string siblingPath;
-    SaveTarget target;
-    target.fd = CreateSiblingFile(hostPath, siblingPath);
-    if (target.fd < 0)
+    UniqueFd sibling(CreateSiblingFile(hostPath, siblingPath));
+    if (!sibling)
         return E_FAIL;
     struct stat existing {};
     if (::stat(hostPath.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-        ::fchmod(target.fd, existing.st_mode & 07777);
+        ::fchmod(sibling.Get(), existing.st_mode & 07777);
+    SaveTarget target;
+    target.fd = sibling.Get();
     bool ok = WriteDocument(doc, withDeclaration, target);
-    ok = (::close(target.fd) == 0) && ok;
+    ok = sibling.Close() && ok;
     if (ok && ::rename(siblingPath.c_str(), hostPath.c_str()) == 0)
         return S_OK;
     ::unlink(siblingPath.c_str());

@@ -6,6 +6,7 @@
 #include "XmlTree.h"
 
 #include <memory>
+#include <string>
 
 namespace krd::xml {
 
@@ -29,6 +30,8 @@ IXMLDOMElementPtr WrapElement(const std::shared_ptr<Tree>& tree, xmlNodePtr node
 HRESULT GetNodeType(xmlNodePtr node, DOMNodeType* type);
 HRESULT GetText(xmlNodePtr node, CString* text);
 HRESULT PutText(Tree& tree, xmlNodePtr node, const CString& text);
+/// PutText for a text already in UTF-8 that holds only characters XML allows.
+HRESULT PutTextUtf8(Tree& tree, xmlNodePtr node, const std::string& utf8);
 HRESULT GetChildNodes(const std::shared_ptr<Tree>& tree, xmlNodePtr node, IXMLDOMNodeListPtr* list);
 HRESULT InsertChild(Tree& tree, xmlNodePtr parent, const IXMLDOMNodePtr& child,
                     const COleVariant& refChild, IXMLDOMNodePtr* result);
