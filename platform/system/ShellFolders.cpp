@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -61,6 +62,15 @@ std::string WithoutTrailingSlash(std::string path) {
     return path;
 }
 
+/// True when the two paths name the same folder as far as their texts tell ("$HOME/." is
+/// the home folder too).
+bool SameFolderName(const std::string& a, const std::string& b) {
+    auto normal = [](const std::string& path) {
+        return WithoutTrailingSlash(std::filesystem::path(path).lexically_normal().string());
+    };
+    return normal(a) == normal(b);
+}
+
 enum class FolderLookup { found, missing, unknownId };
 
 // The Linux folder of a CSIDL id. An XDG folder that equals the home folder counts as not
@@ -94,7 +104,7 @@ FolderLookup HostFolderOf(int folder, bool create, std::string& hostPath) {
     }
     if (userDirectory) {
         hostPath = WithoutTrailingSlash(*userDirectory);
-        if (hostPath == WithoutTrailingSlash(HomeFolder()))
+        if (SameFolderName(hostPath, HomeFolder()))
             return FolderLookup::missing;
     }
     if (hostPath.empty())

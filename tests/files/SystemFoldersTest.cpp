@@ -58,6 +58,7 @@ TEST(ShellFolders, FoldersTheSystemDoesNotHaveFail) {
     const Case cases[] = {
         {"", "<failed>"},                                    // not configured
         {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", "<failed>"},      // the home folder: switched off
+        {"XDG_DOCUMENTS_DIR=\"$HOME/./\"\n", "<failed>"},    // the same, spelt otherwise
         {"XDG_DOCUMENTS_DIR=\"$HOME/Fehlt\"\n", "<failed>"}, // configured but missing
         {"# Kommentar\nXDG_DOCUMENTS_DIR=\"" + Home() + "/Schreibtisch\"\n",
          ZPath(Home() + "/Schreibtisch")},
