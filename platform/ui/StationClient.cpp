@@ -280,7 +280,9 @@ bool PostToPeer(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                                           .U64(static_cast<std::uint64_t>(lParam))
                                           .Bytes(),
                                       Clock::now() + kQueryLimit);
-    Reader in(reply ? *reply : std::string());
+    // The reader keeps a reference: the text it reads must outlive it.
+    const std::string payload = reply ? *reply : std::string();
+    Reader in(payload);
     const bool posted = reply && in.U8() == 1;
     SetLastError(posted ? ERROR_SUCCESS : ERROR_INVALID_WINDOW_HANDLE);
     return posted;

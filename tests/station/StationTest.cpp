@@ -129,6 +129,17 @@ TEST_F(Station, RegisteredMessageGetsEachProcesssReply) {
     EXPECT_FALSE(IsWindow(made));
 }
 
+TEST_F(Station, PostedMessageReachesThePeerWindow) {
+    const UINT posted = RegisterWindowMessageA("KR Test Post");
+    ASSERT_TRUE(PostMessageA(m_windows[1], posted, 42, 0)) << GetLastError();
+    EXPECT_EQ(m_helpers[1]->ReadLine(), "posted 42");
+    // A window handle that no process owns any more fails.
+    const HWND made =
+        reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(m_windows[1]) + 0x1000);
+    EXPECT_FALSE(PostMessageA(made, posted, 1, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
 TEST_F(Station, PeerThatAsksBackIsServedWhileTheCallerWaits) {
     WNDCLASSA wc{};
     wc.lpszClassName = "Caller";
