@@ -42,6 +42,8 @@ std::optional<std::string> UserDirectory(const std::string& name) {
         std::string value = line.substr(key.size());
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
+        if (value.find('\0') != std::string::npos)
+            continue; // no path holds a NUL byte; the system calls would stop there
         if (value.compare(0, 5, "$HOME") == 0)
             value = HomeFolder() + value.substr(5);
         else if (value.empty() || value[0] != '/')

@@ -56,9 +56,10 @@ TEST(ShellFolders, FoldersTheSystemDoesNotHaveFail) {
         std::string documents;
     };
     const Case cases[] = {
-        {"", "<failed>"},                                    // not configured
-        {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", "<failed>"},      // the home folder: switched off
-        {"XDG_DOCUMENTS_DIR=\"$HOME/./\"\n", "<failed>"},    // the same, spelt otherwise
+        {"", "<failed>"},                                 // not configured
+        {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", "<failed>"},   // the home folder: switched off
+        {"XDG_DOCUMENTS_DIR=\"$HOME/./\"\n", "<failed>"}, // the same, spelt otherwise
+        {std::string("XDG_DOCUMENTS_DIR=\"$HOME\0/Dokumente\"\n", 37), "<failed>"}, // no path
         {"XDG_DOCUMENTS_DIR=\"$HOME/Fehlt\"\n", "<failed>"}, // configured but missing
         {"# Kommentar\nXDG_DOCUMENTS_DIR=\"" + Home() + "/Schreibtisch\"\n",
          ZPath(Home() + "/Schreibtisch")},
