@@ -284,7 +284,10 @@ bool PostToPeer(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const std::string payload = reply ? *reply : std::string();
     Reader in(payload);
     const bool posted = reply && in.U8() == 1;
-    SetLastError(posted ? ERROR_SUCCESS : ERROR_INVALID_WINDOW_HANDLE);
+    const DWORD error = in.U32();
+    SetLastError(posted                        ? ERROR_SUCCESS
+                 : in.Complete() && error != 0 ? error
+                                               : ERROR_INVALID_WINDOW_HANDLE);
     return posted;
 }
 

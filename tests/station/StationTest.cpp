@@ -140,6 +140,26 @@ TEST_F(Station, PostedMessageReachesThePeerWindow) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }
 
+TEST_F(Station, SystemMessagesWithPointersAreRefusedAcrossProcesses) {
+    // The numbers would be addresses in the peer, where they point at nothing of ours: the
+    // peer refuses them and goes on serving.
+    char text[] = "Neuer Titel";
+    DWORD_PTR reply = 5;
+    for (UINT message : {UINT(WM_SETTEXT), UINT(WM_GETTEXT), UINT(WM_WINDOWPOSCHANGED)}) {
+        EXPECT_FALSE(SendMessageTimeoutA(m_windows[0], message, sizeof text,
+                                         reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000, &reply))
+            << message;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << message;
+        EXPECT_FALSE(PostMessageA(m_windows[0], message, 0, reinterpret_cast<LPARAM>(text)));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MESSAGE_SYNC_ONLY)) << message;
+    }
+    EXPECT_STREQ(text, "Neuer Titel");
+    EXPECT_EQ(TextOf(m_windows[0]), m_texts[0]);
+    // Messages with plain numbers still go through.
+    ASSERT_TRUE(SendMessageTimeoutA(m_windows[0], m_ask, 3, 0, SMTO_BLOCK, 5000, &reply));
+    EXPECT_EQ(reply, 1003u);
+}
+
 TEST_F(Station, PeerThatAsksBackIsServedWhileTheCallerWaits) {
     WNDCLASSA wc{};
     wc.lpszClassName = "Caller";
