@@ -8,6 +8,7 @@
 #include "StationFolder.h"
 #include "StationWire.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
 #include <map>
@@ -195,11 +196,17 @@ std::optional<PeerWindowInfo> QueryPeerWindow(HWND hwnd) {
     Reader in(*reply);
     if (in.U8() != 1)
         return std::nullopt;
+    // Window texts and class names are C strings: a NUL from the peer ends them, as it would
+    // end ours, so that the lengths callers get are those of the texts they see.
+    auto cString = [](std::string text) {
+        text.resize(std::min(text.size(), text.find('\0')));
+        return text;
+    };
     PeerWindowInfo info;
     info.style = in.U32();
     info.threadId = in.U32();
-    info.text = in.Text();
-    info.className = in.Text();
+    info.text = cString(in.Text());
+    info.className = cString(in.Text());
     return in.Complete() ? std::optional(info) : std::nullopt;
 }
 
