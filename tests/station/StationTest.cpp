@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -72,7 +71,7 @@ bool HangsUpOn(const std::string& socketPath, const std::string& bytes) {
     return got == 0;
 }
 
-/// A process that serves a socket in the station folder and answers every connection with the
+/// A process that serves a socket in the station folder and answers every request with the
 /// same bytes, as a peer that speaks the frames wrongly would. It is a copy of this process that
 /// makes system calls only.
 class RawPeer {
@@ -118,13 +117,16 @@ private:
         if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
             listen(listener, 8) != 0 || write(ready, "1", 1) != 1)
             _exit(1);
+        // Every request on a connection (the caller keeps connections for the next request)
+        // gets the reply, until the caller hangs up.
         for (;;) {
             const int fd = accept(listener, nullptr, nullptr);
-            char request[256];
-            pollfd entry{fd, POLLIN, 0};
-            if (fd < 0 || poll(&entry, 1, 1000) <= 0 || recv(fd, request, sizeof request, 0) <= 0 ||
-                send(fd, reply.data(), reply.size(), MSG_NOSIGNAL) < 0)
+            if (fd < 0)
                 _exit(1);
+            char request[256];
+            while (recv(fd, request, sizeof request, 0) > 0 &&
+                   send(fd, reply.data(), reply.size(), MSG_NOSIGNAL) >= 0) {
+            }
             close(fd);
         }
     }
