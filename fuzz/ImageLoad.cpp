@@ -19,6 +19,9 @@ namespace {
 
 /// Images beyond this many pixels are decoded and drawn, but not sent round the encoders.
 constexpr std::uint64_t kMaxRoundTripPixels = 1u << 16;
+/// Images beyond this many pixels are only decoded: a few bytes of run-length data can make a
+/// picture of a hundred million pixels, which is no fault, but takes seconds to draw.
+constexpr std::uint64_t kMaxDrawnPixels = 1u << 22;
 
 using Pixels = std::vector<Gdiplus::ARGB>;
 
@@ -145,11 +148,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CString error;
     if (!image.LoadFromBuffer(bytes.data(), static_cast<int>(bytes.size()), error))
         return 0;
+    const CSize extent = image.GetSize();
+    const auto pixels =
+        static_cast<std::uint64_t>(extent.cx) * static_cast<std::uint64_t>(extent.cy);
+    if (pixels > kMaxDrawnPixels)
+        return 0;
     if (HBITMAP bitmap = image.GetAsBitmap(RGB(255, 0, 0), error))
         DeleteObject(bitmap);
-    const CSize extent = image.GetSize();
-    if (static_cast<std::uint64_t>(extent.cx) * static_cast<std::uint64_t>(extent.cy) >
-        kMaxRoundTripPixels)
+    if (pixels > kMaxRoundTripPixels)
         return 0;
     Decoded original = PixelsOf(image);
     original.gifTolerance = GifTolerance(original);

@@ -7,6 +7,7 @@
 #include "FuzzSupport.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -22,6 +23,17 @@ HDC DrawingContext() {
     return dc;
 }
 
+/// Bitmaps beyond this many pixels are loaded, not drawn: a few bytes of run-length data can
+/// make a picture of a hundred million pixels, which is no fault, but takes seconds to draw.
+bool Drawable(HGLOBAL dib) {
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
+    const std::int64_t pixels = header == nullptr ? 0
+                                                  : std::int64_t(header->biWidth) *
+                                                        std::abs(std::int64_t(header->biHeight));
+    GlobalUnlock(dib);
+    return pixels <= (std::int64_t(1) << 22);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CPalette palette;
     if (LoadBMP(path.c_str(), &dib, &palette)) {
         krd::fuzz::Check(GlobalSize(dib) + 14 == size, "LoadBMP holds the file without its header");
-        DrawDIB(DrawingContext(), dib, &palette, CRect(0, 0, 16, 16));
+        if (Drawable(dib))
+            DrawDIB(DrawingContext(), dib, &palette, CRect(0, 0, 16, 16));
         GlobalFree(dib);
     }
     return 0;
