@@ -8,8 +8,9 @@ BENCH_BUILD ?= build-bench
 TIDY_BUILD  ?= build-tidy
 JOBS        ?= $(shell nproc)
 CMAKE_ARGS  ?=
-# Seconds each fuzz target runs in `make fuzz-smoke`.
+# Seconds each fuzz target runs in `make fuzz-smoke`, and the targets (all when empty).
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 
 # The suites that ThreadSanitizer runs: the thread-heavy parts (window station, registry store,
 # INI files, trace files, callback arrays) and the thread notifications of the start-up.
@@ -67,9 +68,10 @@ fuzz: bootstrap
 	  -DKRD_BUILD_TESTS=OFF -DKRD_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
-# Each fuzz target for FUZZ_SECONDS on its seeds (fuzz/corpus/<target>), as a smoke test.
+# Each fuzz target (or those of FUZZ_TARGETS) for FUZZ_SECONDS on its seeds (fuzz/corpus/<target>),
+# as a smoke test.
 fuzz-smoke: fuzz
-	scripts/fuzz-smoke $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
+	scripts/fuzz-smoke $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS) $(FUZZ_TARGETS)
 
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))

@@ -232,9 +232,12 @@ std::string IniDocument::LineEnding() const {
 }
 
 void IniDocument::InsertLine(size_t position, IniLine line) {
-    // The line before the new one must end, or the two would run together.
-    if (position > 0 && m_lines[position - 1].ending.empty())
-        m_lines[position - 1].ending = line.ending;
+    // The line before the new one must end, or the two would run together. A CR at the end of
+    // its text stays text: behind it, a "\n" alone would make it half of a CR LF line end.
+    if (position > 0 && m_lines[position - 1].ending.empty()) {
+        IniLine& before = m_lines[position - 1];
+        before.ending = !before.text.empty() && before.text.back() == '\r' ? "\r\n" : line.ending;
+    }
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(position), std::move(line));
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ std::optional<std::string> UserDirectory(const std::string& name) {
         std::string value = line.substr(key.size());
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
+        if (value.find('\0') != std::string::npos)
+            continue; // no path holds a NUL byte; the system calls would stop there
         if (value.compare(0, 5, "$HOME") == 0)
             value = HomeFolder() + value.substr(5);
         else if (value.empty() || value[0] != '/')
@@ -61,6 +64,15 @@ std::string WithoutTrailingSlash(std::string path) {
     return path;
 }
 
+/// True when the two paths name the same folder as far as their texts tell ("$HOME/." is
+/// the home folder too).
+bool SameFolderName(const std::string& a, const std::string& b) {
+    auto normal = [](const std::string& path) {
+        return WithoutTrailingSlash(std::filesystem::path(path).lexically_normal().string());
+    };
+    return normal(a) == normal(b);
+}
+
 // The XDG folder of that name when one is configured. One that is the home folder itself
 // counts as none, as the XDG tools take it.
 std::string ConfiguredUserFolder(const std::string& name) {
@@ -68,7 +80,7 @@ std::string ConfiguredUserFolder(const std::string& name) {
     if (!folder)
         return std::string();
     std::string path = WithoutTrailingSlash(*folder);
-    return path == WithoutTrailingSlash(HomeFolder()) ? std::string() : path;
+    return SameFolderName(path, HomeFolder()) ? std::string() : path;
 }
 
 // Windows always has a documents folder, and programs put their files below it. An account

@@ -8,6 +8,7 @@
 #include "StationFolder.h"
 #include "StationWire.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
 #include <map>
@@ -185,11 +186,17 @@ std::optional<PeerWindowInfo> QueryPeerWindow(HWND hwnd) {
     Reader in(*reply);
     if (in.U8() != 1)
         return std::nullopt;
+    // Window texts and class names are C strings: a NUL from the peer ends them, as it would
+    // end ours, so that the lengths callers get are those of the texts they see.
+    auto cString = [](std::string text) {
+        text.resize(std::min(text.size(), text.find('\0')));
+        return text;
+    };
     PeerWindowInfo info;
     info.style = in.U32();
     info.threadId = in.U32();
-    info.text = in.Text();
-    info.className = in.Text();
+    info.text = cString(in.Text());
+    info.className = cString(in.Text());
     return in.Complete() ? std::optional(info) : std::nullopt;
 }
 
@@ -266,9 +273,14 @@ bool PostToPeer(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                                           .U64(static_cast<std::uint64_t>(lParam))
                                           .Bytes(),
                                       Clock::now() + kQueryLimit);
-    Reader in(reply ? *reply : std::string());
+    // The reader keeps a reference: the text it reads must outlive it.
+    const std::string payload = reply ? *reply : std::string();
+    Reader in(payload);
     const bool posted = reply && in.U8() == 1;
-    SetLastError(posted ? ERROR_SUCCESS : ERROR_INVALID_WINDOW_HANDLE);
+    const DWORD error = in.U32();
+    SetLastError(posted                        ? ERROR_SUCCESS
+                 : in.Complete() && error != 0 ? error
+                                               : ERROR_INVALID_WINDOW_HANDLE);
     return posted;
 }
 

@@ -11,6 +11,7 @@
 #include "StationState.h"
 #include "StationWire.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,68 @@ void RemoveSocket() {
     // A forked child inherits the handler; only the process that made the socket removes it.
     if (gSocketPath[0] != '\0' && GetCurrentProcessId() == gServingProcess)
         ::unlink(gSocketPath);
+}
+
+/// System messages whose wParam or lParam points into the receiver's memory (texts, structures,
+/// buffers to fill). A peer's numbers are no addresses of ours, and its data is not carried, so
+/// such a message from another process is refused rather than handed to a window procedure
+/// that would read or write through the number.
+bool PointsIntoReceiver(UINT message) {
+    static constexpr UINT kPointerMessages[] = {
+        WM_CREATE,
+        WM_SETTEXT,
+        WM_GETTEXT,
+        0x001A, // WM_SETTINGCHANGE
+        0x001B, // WM_DEVMODECHANGE
+        0x0024, // WM_GETMINMAXINFO
+        0x002B, // WM_DRAWITEM
+        0x002C, // WM_MEASUREITEM
+        0x002D, // WM_DELETEITEM
+        0x0039, // WM_COMPAREITEM
+        WM_WINDOWPOSCHANGING,
+        WM_WINDOWPOSCHANGED,
+        0x004A, // WM_COPYDATA
+        WM_NOTIFY,
+        0x0053, // WM_HELP
+        0x007C, // WM_STYLECHANGING
+        0x007D, // WM_STYLECHANGED
+        WM_NCCREATE,
+        0x0083, // WM_NCCALCSIZE
+        0x0087, // WM_GETDLGCODE
+        0x00B0, // EM_GETSEL
+        0x00B2, // EM_GETRECT
+        0x00B3, // EM_SETRECT
+        0x00B4, // EM_SETRECTNP
+        0x00C2, // EM_REPLACESEL
+        0x00C4, // EM_GETLINE
+        0x00CB, // EM_SETTABSTOPS
+        0x0140, // CB_GETEDITSEL
+        0x0143, // CB_ADDSTRING
+        0x0145, // CB_DIR
+        0x0148, // CB_GETLBTEXT
+        0x014A, // CB_INSERTSTRING
+        0x014C, // CB_FINDSTRING
+        0x014D, // CB_SELECTSTRING
+        0x0152, // CB_GETDROPPEDCONTROLRECT
+        0x0158, // CB_FINDSTRINGEXACT
+        0x0180, // LB_ADDSTRING
+        0x0181, // LB_INSERTSTRING
+        0x0189, // LB_GETTEXT
+        0x018C, // LB_SELECTSTRING
+        0x018D, // LB_DIR
+        0x018F, // LB_FINDSTRING
+        0x0191, // LB_GETSELITEMS
+        0x0192, // LB_SETTABSTOPS
+        0x0198, // LB_GETITEMRECT
+        0x01A2, // LB_FINDSTRINGEXACT
+        0x0213, // WM_NEXTMENU
+        0x0214, // WM_SIZING
+        0x0216, // WM_MOVING
+        0x0220, // WM_MDICREATE
+        0x0224, // WM_MDIGETACTIVE
+    };
+    return std::find(std::begin(kPointerMessages), std::end(kPointerMessages), message) !=
+           std::end(kPointerMessages);
 }
 
 std::string EnumerateReply() KRD_EXCLUDES(gStationLock) {
@@ -107,9 +170,15 @@ void ForwardSend(const std::shared_ptr<Connection>& connection, HWND hwnd, UINT 
 }
 
 std::string PostReply(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const bool posted = FindWindowObject(hwnd) && PostMessageA(hwnd, message, wParam, lParam);
+    // As Windows does for a posted message with pointers: only a sent one could carry data.
+    const DWORD refusal = PointsIntoReceiver(message) ? ERROR_MESSAGE_SYNC_ONLY : ERROR_SUCCESS;
+    const bool posted = refusal == ERROR_SUCCESS && FindWindowObject(hwnd) &&
+                        PostMessageA(hwnd, message, wParam, lParam);
     Writer out;
-    out.U8(posted ? 1 : 0).U32(posted ? 0 : ERROR_INVALID_WINDOW_HANDLE);
+    out.U8(posted ? 1 : 0)
+        .U32(posted                     ? 0
+             : refusal != ERROR_SUCCESS ? refusal
+                                        : ERROR_INVALID_WINDOW_HANDLE);
     return out.Bytes();
 }
 
@@ -150,6 +219,9 @@ bool ForwardSendRequest(const std::shared_ptr<Connection>& connection, const std
     const UINT timeout = in.U32();
     if (!in.Complete() || !IsLocalHandle(hwnd))
         return false;
+    if (PointsIntoReceiver(message))
+        return connection->Reply(static_cast<std::uint16_t>(Request::Send),
+                                 SendOutcome(false, ERROR_INVALID_PARAMETER, 0));
     ForwardSend(connection, hwnd, message, wParam, lParam, flags, timeout);
     return true;
 }

@@ -61,6 +61,8 @@ TEST(ShellFolders, DocumentsFolderWithoutAConfiguredOneIsDocumentsInTheHome) {
         {"", false, "<failed>"},                                   // none yet, not asked to create
         {"", true, documents},                                     // not configured
         {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", true, documents},       // the home folder counts as none
+        {"XDG_DOCUMENTS_DIR=\"$HOME/./\"\n", true, documents},     // the same, spelt otherwise
+        {std::string("XDG_DOCUMENTS_DIR=\"$HOME\0/Dokumente\"\n", 37), true, documents}, // no path
         {"XDG_DOCUMENTS_DIR=relativ\n", true, documents},          // no folder at all
         {"XDG_DOCUMENTS_DIR=\"$HOME/Fehlt\"\n", true, "<failed>"}, // configured but missing
         {"# Kommentar\nXDG_DOCUMENTS_DIR=\"" + Home() + "/Schreibtisch\"\n", true,

@@ -81,6 +81,26 @@ TEST(IniWrite, ChangesOnlyWhatItMustAndKeepsEveryOtherLine) {
     }
 }
 
+TEST(IniWrite, AnEditLeavesWhatOtherLinesReadAsItWas) {
+    // Files whose last line has no line end; the entry there must read the same after a new
+    // entry or section goes behind it.
+    const std::string files[] = {"[S]\r\na=1\r", "[S]\na= 1 \r", "[S]\r\na=1", "[S]\na=\"1\r\"\r"};
+    for (const std::string& content : files) {
+        for (const char* section : {"S", "T"}) {
+            const std::string path = krd::test::MakeTempFolder("edit") + "/test.ini";
+            krd::test::WriteFileBytes(path, content);
+            const std::string file = WindowsName(path);
+            char before[32], after[32];
+            GetPrivateProfileStringA("S", "a", "<fehlt>", before, sizeof before, file.c_str());
+            ASSERT_TRUE(WritePrivateProfileStringA(section, "b", "2", file.c_str()));
+            GetPrivateProfileStringA("S", "a", "<fehlt>", after, sizeof after, file.c_str());
+            EXPECT_STREQ(after, before) << content << " / " << section;
+            GetPrivateProfileStringA(section, "b", "<fehlt>", after, sizeof after, file.c_str());
+            EXPECT_STREQ(after, "2") << content << " / " << section;
+        }
+    }
+}
+
 TEST(IniWrite, WrittenValuesReadBackAndAnUnchangedWriteLeavesTheFile) {
     const std::string path = MakeIniFile("same.ini", "[S]\r\nk=v\r\n");
     const std::string name = WindowsName(path);

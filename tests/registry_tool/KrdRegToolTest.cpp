@@ -143,6 +143,45 @@ TEST(KrdRegTool, FaultyImportChangesNothingAndNamesTheLine) {
     }
 }
 
+TEST(KrdRegTool, NamesWithANulByteAreRefusedAndTouchNothing) {
+    // Cut at the NUL, the names would be those of a key and a value that exist.
+    HKEY kept = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Behalten", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &kept, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(kept, "w", 0, REG_SZ, reinterpret_cast<const BYTE*>("alt"), 4),
+              ERROR_SUCCESS);
+    RegCloseKey(kept);
+    const std::string folder = krd::test::MakeTempFolder("krd-reg");
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"REGEDIT4\n[-HKEY_CURRENT_USER\\Software\\Behalten\0weg]\n"s, "line 2:"},
+        {"REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Behalten\0x]\n\"w\"=\"neu\"\n"s, "line 2:"},
+        {"REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Behalten]\n\"w\0x\"=\"neu\"\n"s, "line 3:"},
+    };
+    for (const auto& c : cases) {
+        krd::test::WriteFileBytes(folder + "/bad.reg", c.text);
+        EXPECT_EQ(RunTool("import " + folder + "/bad.reg", folder + "/error.txt"), 1) << c.text;
+        EXPECT_NE(krd::test::ReadFileBytes(folder + "/error.txt").find(c.message),
+                  std::string::npos)
+            << krd::test::ReadFileBytes(folder + "/error.txt");
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Behalten", 0, KEY_READ, &key),
+                  ERROR_SUCCESS)
+            << c.text;
+        char value[8] = "";
+        DWORD size = sizeof value;
+        EXPECT_EQ(
+            RegQueryValueExA(key, "w", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size),
+            ERROR_SUCCESS);
+        EXPECT_STREQ(value, "alt") << c.text;
+        RegCloseKey(key);
+    }
+}
+
 TEST(KrdRegTool, SetQueryAndDeleteFromTheCommandLine) {
     ASSERT_EQ(RunTool("set 'HKCU\\Software\\Korvalis\\Größe' Wert REG_SZ 'Grüße'"), 0);
     HKEY key = nullptr;
