@@ -18,7 +18,7 @@ target_include_directories(krd_resource_format INTERFACE
 # The port layer, from the bottom up: afx -> ui -> system -> base.
 krd_layer(base FOLDER platform/base PACKAGES Threads::Threads)
 krd_layer(system FOLDER platform/system USES base
-  PACKAGES krd_resource_format SQLite::SQLite3 ${CMAKE_DL_LIBS})
+  PACKAGES krd_resource_format SQLite::SQLite3 PkgConfig::KRD_DW ${CMAKE_DL_LIBS})
 krd_layer(ui FOLDER platform/ui USES base system
   PACKAGES krd_resource_format PkgConfig::KRD_DRAWING PkgConfig::KRD_IMAGES ${KRD_GIF_LIBRARY})
 target_include_directories(krd_ui PRIVATE ${KRD_GIF_INCLUDE_DIR})

@@ -1,0 +1,3 @@
+// CrashTest.cpp: placeholder replaced below.
+#include <gtest/gtest.h>
+TEST(Crash, Placeholder) {}
