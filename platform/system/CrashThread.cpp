@@ -172,8 +172,12 @@ LONG HandOverToCrashThread(const EXCEPTION_RECORD& record, const CONTEXT& contex
         }
     }
     const LONG verdict = gSlot.verdict;
-    gSlot.owner.store(0);
-    FutexWake(gSlot.owner);
+    // Only a thread that goes on gives the slot back: one that ends the process keeps it, so a
+    // crash of another thread meanwhile waits and the process ends with the first crash's signal.
+    if (verdict == EXCEPTION_CONTINUE_EXECUTION) {
+        gSlot.owner.store(0);
+        FutexWake(gSlot.owner);
+    }
     return verdict;
 }
 
