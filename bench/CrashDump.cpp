@@ -35,7 +35,7 @@ std::vector<char>& TouchedHeap() {
 }
 
 long long FileSize(const std::string& path) {
-    struct stat status{};
+    struct stat status {};
     return ::stat(path.c_str(), &status) == 0 ? status.st_size : -1;
 }
 

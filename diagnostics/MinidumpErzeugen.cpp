@@ -58,8 +58,9 @@ void SchreibeDump(const CString& path, MINIDUMP_TYPE type, EXCEPTION_POINTERS* e
     const HANDLE file =
         CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        ZeigeMeldung(path + "\nkann nicht zum Schreiben ge\xF6" "ffnet werden.", ProgrammTitel(),
-                     MB_OK | MB_ICONHAND);
+        ZeigeMeldung(path + "\nkann nicht zum Schreiben ge\xF6"
+                            "ffnet werden.",
+                     ProgrammTitel(), MB_OK | MB_ICONHAND);
         return;
     }
     MINIDUMP_EXCEPTION_INFORMATION information{threadId, exception, FALSE};
@@ -166,8 +167,8 @@ void MinidumpErzeugen(const CString& text, bool ask) {
     protocol.m_InfoTrace.DoTrace("%s\n", text.GetString());
     protocol.m_InfoTrace.DoTrace("%s\n%s\n\n", krd::ProgrammPfad().GetString(),
                                  krd::BuildDate().GetString());
-    protocol.m_InfoTrace.DoTrace(
-        "Protokoll vom %s\n\n", CTime::GetCurrentTime().Format("%d.%m.%Y %H:%M:%S").GetString());
+    protocol.m_InfoTrace.DoTrace("Protokoll vom %s\n\n",
+                                 CTime::GetCurrentTime().Format("%d.%m.%Y %H:%M:%S").GetString());
     SchreibeMinidumpAlsThread(protocol);
     protocol.SendAsMail(1);
 }

@@ -27,7 +27,8 @@ constinit std::atomic<LPTOP_LEVEL_EXCEPTION_FILTER> gVorherigerFilter{nullptr};
 constinit std::atomic<_invalid_parameter_handler> gVorherigerParameterHandler{nullptr};
 constinit std::atomic<LONG> gAbsturzZaehler{0};
 
-const char kSichernFrage[] = "Versuchen ge\xF6" "ffnete Dokumente zu sichern?\n"
+const char kSichernFrage[] = "Versuchen ge\xF6"
+                             "ffnete Dokumente zu sichern?\n"
                              "Wenn ja -> Programmende und Sicherung best\xE4tigen!";
 
 HINSTANCE ProgrammInstanz() {

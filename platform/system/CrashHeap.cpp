@@ -129,7 +129,8 @@ bool ReserveCrashHeap() {
 
 bool InCrashHeap(const void* address) {
     const auto at = reinterpret_cast<std::uintptr_t>(address);
-    return at >= gBegin.load(std::memory_order_relaxed) && at < gEnd.load(std::memory_order_relaxed);
+    return at >= gBegin.load(std::memory_order_relaxed) &&
+           at < gEnd.load(std::memory_order_relaxed);
 }
 
 } // namespace krd
@@ -156,8 +157,8 @@ struct Allocator {
     void* (*allocateAligned)(size_t, size_t);
 };
 
-constinit const Allocator kCLibrary{&__libc_malloc, &__libc_free, &__libc_calloc,
-                                    &__libc_realloc, &__libc_memalign};
+constinit const Allocator kCLibrary{&__libc_malloc, &__libc_free, &__libc_calloc, &__libc_realloc,
+                                    &__libc_memalign};
 constinit Allocator gPreloaded{};
 constinit std::atomic<const Allocator*> gNext{nullptr};
 constinit std::atomic<int> gResolving{0};
@@ -202,7 +203,8 @@ bool UseCrashHeapOnThisThread() {
     if (&Next() != &kCLibrary || !ReserveCrashHeap())
         return false;
     // Looked up now: on the crash thread the lookup could wait for a lock the crash holds.
-    gUsableSize.store(reinterpret_cast<size_t (*)(void*)>(::dlsym(RTLD_NEXT, "malloc_usable_size")));
+    gUsableSize.store(
+        reinterpret_cast<size_t (*)(void*)>(::dlsym(RTLD_NEXT, "malloc_usable_size")));
     tUseCrashHeap = true;
     return true;
 }

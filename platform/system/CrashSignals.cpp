@@ -98,11 +98,11 @@ void CrashSignalHandler(int signalNumber, siginfo_t* info, void* userContext) {
 
 void ArmSignalHandlers() {
     for (const int signalNumber : kCrashSignals) {
-        struct sigaction current{};
-        if (::sigaction(signalNumber, nullptr, &current) == 0 &&
-            (current.sa_flags & SA_SIGINFO) && current.sa_sigaction == &CrashSignalHandler)
+        struct sigaction current {};
+        if (::sigaction(signalNumber, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) &&
+            current.sa_sigaction == &CrashSignalHandler)
             continue;
-        struct sigaction handler{};
+        struct sigaction handler {};
         handler.sa_sigaction = &CrashSignalHandler;
         handler.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
         sigemptyset(&handler.sa_mask);

@@ -190,7 +190,7 @@ DWORD ThreadOfCurrentException() {
 }
 
 void EndProcessBySignal(int signalNumber) {
-    struct sigaction fallback{};
+    struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
     ::sigaction(signalNumber, &fallback, nullptr);

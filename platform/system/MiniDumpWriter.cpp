@@ -23,6 +23,8 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -37,7 +39,9 @@ namespace md = minidump;
 class Blob {
 public:
     std::uint32_t Size() const { return std::uint32_t(m_bytes.size()); }
-    void Align(std::size_t alignment) { m_bytes.resize((m_bytes.size() + alignment - 1) / alignment * alignment); }
+    void Align(std::size_t alignment) {
+        m_bytes.resize((m_bytes.size() + alignment - 1) / alignment * alignment);
+    }
     std::uint32_t Append(const void* data, std::size_t size) {
         const std::uint32_t at = Size();
         const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -92,8 +96,9 @@ std::uint32_t SignalOfException(DWORD code) {
     case EXCEPTION_SINGLE_STEP:
         return SIGTRAP;
     default:
-        return (code >= EXCEPTION_ARRAY_BOUNDS_EXCEEDED && code <= EXCEPTION_INT_OVERFLOW) ? SIGFPE
-                                                                                            : SIGABRT;
+        return (code >= EXCEPTION_ARRAY_BOUNDS_EXCEEDED && code <= EXCEPTION_INT_OVERFLOW)
+                   ? SIGFPE
+                   : SIGABRT;
     }
 }
 
@@ -154,7 +159,8 @@ md::LocationDescriptor AppendException(Blob& blob, const MINIDUMP_EXCEPTION_INFO
     stream.ThreadId = info.ThreadId;
     stream.ExceptionRecord.ExceptionCode = SignalOfException(record.ExceptionCode);
     stream.ExceptionRecord.ExceptionFlags = record.ExceptionFlags;
-    stream.ExceptionRecord.ExceptionAddress = reinterpret_cast<std::uint64_t>(record.ExceptionAddress);
+    stream.ExceptionRecord.ExceptionAddress =
+        reinterpret_cast<std::uint64_t>(record.ExceptionAddress);
     // The Windows code first, then the record's own parameters.
     const DWORD parameters = std::min<DWORD>(record.NumberParameters, 14);
     stream.ExceptionRecord.NumberParameters = parameters + 1;
@@ -278,8 +284,57 @@ bool WriteMemory(int fd, std::uint64_t address, std::uint64_t size) {
     return true;
 }
 
+/// Anonymous memory that was never touched reads as zeros: the file gets a hole there instead
+/// (it reads as zeros too), which spares writing the untouched rest of every thread's stack and
+/// of reserved heap. A page counts as untouched when the kernel reports it neither present nor
+/// swapped out.
+class UntouchedPages {
+public:
+    UntouchedPages() : m_fd(::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC)) {}
+    ~UntouchedPages() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    UntouchedPages(const UntouchedPages&) = delete;
+    UntouchedPages& operator=(const UntouchedPages&) = delete;
+
+    /// Writes the anonymous range, skipping untouched pages with a seek.
+    bool Write(int fd, std::uint64_t address, std::uint64_t size) {
+        constexpr std::uint64_t kPage = 4096, kPagesPerRead = 2048;
+        if (m_fd < 0 || (address % kPage) != 0 || (size % kPage) != 0)
+            return WriteMemory(fd, address, size);
+        while (size > 0) {
+            const std::uint64_t pages = std::min(size / kPage, kPagesPerRead);
+            const ssize_t got = ::pread(m_fd, m_entries, pages * 8, off_t(address / kPage * 8));
+            if (got != ssize_t(pages * 8))
+                return WriteMemory(fd, address, size);
+            for (std::uint64_t first = 0; first < pages;) {
+                const bool touched = Touched(m_entries[first]);
+                std::uint64_t end = first + 1;
+                while (end < pages && Touched(m_entries[end]) == touched)
+                    ++end;
+                const std::uint64_t from = address + first * kPage, bytes = (end - first) * kPage;
+                if (touched ? !WriteMemory(fd, from, bytes)
+                            : ::lseek(fd, off_t(bytes), SEEK_CUR) < 0)
+                    return false;
+                first = end;
+            }
+            address += pages * kPage;
+            size -= pages * kPage;
+        }
+        return true;
+    }
+
+private:
+    static bool Touched(std::uint64_t entry) { return (entry >> 62) != 0; }
+
+    int m_fd;
+    std::uint64_t m_entries[2048];
+};
+
 /// Writes a dumped region; where a stack copy of the snapshot overlaps it, the copy is written.
-bool WriteRegion(int fd, const MemoryRegion& region, const ThreadSnapshot& snapshot) {
+bool WriteRegion(int fd, const MemoryRegion& region, const ThreadSnapshot& snapshot,
+                 UntouchedPages& untouched) {
     std::uint64_t at = region.start;
     while (at < region.end) {
         const ThreadSnapshot::Thread* next = nullptr;
@@ -290,8 +345,10 @@ bool WriteRegion(int fd, const MemoryRegion& region, const ThreadSnapshot& snaps
             if (next == nullptr || thread.stackStart < next->stackStart)
                 next = &thread;
         }
-        const std::uint64_t plainEnd = next != nullptr ? std::max(at, next->stackStart) : region.end;
-        if (plainEnd > at && !WriteMemory(fd, at, plainEnd - at))
+        const std::uint64_t plainEnd =
+            next != nullptr ? std::max(at, next->stackStart) : region.end;
+        if (plainEnd > at && !(region.anonymous ? untouched.Write(fd, at, plainEnd - at)
+                                                : WriteMemory(fd, at, plainEnd - at)))
             return false;
         at = plainEnd;
         if (next == nullptr)
@@ -326,7 +383,8 @@ bool WriteDump(int fd, MINIDUMP_TYPE type, const MINIDUMP_EXCEPTION_INFORMATION*
     const md::LocationDescriptor threads = AppendThreads(blob, snapshot, stacks);
     directory.push_back({md::kThreadList, threads});
     directory.push_back({md::kModuleList, AppendModules(blob, modules)});
-    directory.push_back({md::kLinuxMaps, {std::uint32_t(maps.size()), blob.Append(maps.data(), maps.size())}});
+    directory.push_back(
+        {md::kLinuxMaps, {std::uint32_t(maps.size()), blob.Append(maps.data(), maps.size())}});
 
     MemoryPlan plan;
     if (full) {
@@ -334,8 +392,8 @@ bool WriteDump(int fd, MINIDUMP_TYPE type, const MINIDUMP_EXCEPTION_INFORMATION*
             if (region.dumpable)
                 plan.regions.push_back(region);
         blob.Align(8);
-        const std::uint32_t listAt = blob.Reserve(sizeof(md::Memory64ListHeader) +
-                                                  plan.regions.size() * sizeof(md::MemoryDescriptor64));
+        const std::uint32_t listAt = blob.Reserve(
+            sizeof(md::Memory64ListHeader) + plan.regions.size() * sizeof(md::MemoryDescriptor64));
         blob.Align(16);
         plan.baseRva = blob.Size();
         blob.Write(listAt, md::Memory64ListHeader{plan.regions.size(), plan.baseRva});
@@ -346,7 +404,8 @@ bool WriteDump(int fd, MINIDUMP_TYPE type, const MINIDUMP_EXCEPTION_INFORMATION*
                                               plan.regions[i].end - plan.regions[i].start});
         directory.push_back({md::kMemory64List, {blob.Size() - listAt, listAt}});
         for (md::MemoryDescriptor& stack : stacks)
-            stack.Memory.Rva = stack.Memory.DataSize != 0 ? plan.RvaOf(stack.StartOfMemoryRange) : 0;
+            stack.Memory.Rva =
+                stack.Memory.DataSize != 0 ? plan.RvaOf(stack.StartOfMemoryRange) : 0;
     } else {
         std::vector<md::MemoryDescriptor> list;
         for (std::size_t i = 0; i < stacks.size(); ++i) {
@@ -380,10 +439,13 @@ bool WriteDump(int fd, MINIDUMP_TYPE type, const MINIDUMP_EXCEPTION_INFORMATION*
         return false;
     if (!WriteAll(fd, blob.Bytes().data(), blob.Bytes().size()))
         return false;
+    auto untouched = std::make_unique<UntouchedPages>();
     for (const MemoryRegion& region : plan.regions)
-        if (!WriteRegion(fd, region, snapshot))
+        if (!WriteRegion(fd, region, snapshot, *untouched))
             return false;
-    return true;
+    // A hole at the end of the last region still belongs to the file.
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    return end >= 0 && ::ftruncate(fd, end) == 0;
 }
 
 } // namespace

@@ -51,7 +51,7 @@ struct ModuleScan {
     std::string program;
 };
 
-void NoteBuildId(const dl_phdr_info* info, const ElfW(Phdr)& note, LoadedModule& module) {
+void NoteBuildId(const dl_phdr_info* info, const ElfW(Phdr) & note, LoadedModule& module) {
     auto* at = reinterpret_cast<const std::uint8_t*>(info->dlpi_addr + note.p_vaddr);
     const std::uint8_t* end = at + note.p_memsz;
     while (at + sizeof(ElfW(Nhdr)) <= end) {
@@ -73,8 +73,8 @@ void NoteBuildId(const dl_phdr_info* info, const ElfW(Phdr)& note, LoadedModule&
 int NoteModule(dl_phdr_info* info, size_t, void* data) {
     auto& scan = *static_cast<ModuleScan*>(data);
     LoadedModule module;
-    module.path = info->dlpi_name != nullptr && *info->dlpi_name != '\0' ? info->dlpi_name
-                                                                          : scan.program;
+    module.path =
+        info->dlpi_name != nullptr && *info->dlpi_name != '\0' ? info->dlpi_name : scan.program;
     std::uint64_t low = UINT64_MAX, high = 0;
     for (int i = 0; i < info->dlpi_phnum; ++i) {
         const ElfW(Phdr)& segment = info->dlpi_phdr[i];
@@ -128,8 +128,11 @@ std::vector<MemoryRegion> ReadMemoryRegions() {
             if (!regions.empty() && ExcludedByFlags(line.substr(9)))
                 regions.back().dumpable = false;
         } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
-                   line.find(':') > line.find(' ') && ParseMappingLine(line, region, readable, path)) {
+                   line.find(':') > line.find(' ') &&
+                   ParseMappingLine(line, region, readable, path)) {
             region.dumpable = readable && !KernelPages(path);
+            region.anonymous = path.empty() || path == "[heap]" || path.rfind("[stack", 0) == 0 ||
+                               path.rfind("[anon", 0) == 0;
             regions.push_back(region);
         }
     }

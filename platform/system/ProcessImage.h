@@ -15,6 +15,8 @@ struct MemoryRegion {
     /// Readable and meant for dumps: not excluded from core files (madvise MADV_DONTDUMP, as
     /// sanitizer shadows and the crash heap are), not device memory, not the kernel's pages.
     bool dumpable = false;
+    /// Anonymous memory (heap, stacks, anonymous mappings): a page never touched reads as zeros.
+    bool anonymous = false;
 };
 
 /// The mappings of the calling process in address order, from /proc/self/smaps.

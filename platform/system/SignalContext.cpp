@@ -106,7 +106,8 @@ bool IsStackOverflowFault(const void* faultAddress, DWORD64 stackPointer) {
     const auto fault = reinterpret_cast<std::uintptr_t>(faultAddress);
     if (tStackLow != 0 && fault < tStackLow + 4096 && fault + kOverflowReach >= tStackLow)
         return true;
-    const std::uintptr_t distance = fault > stackPointer ? fault - stackPointer : stackPointer - fault;
+    const std::uintptr_t distance =
+        fault > stackPointer ? fault - stackPointer : stackPointer - fault;
     return distance < kNearStackPointer;
 }
 

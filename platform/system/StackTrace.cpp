@@ -47,9 +47,8 @@ bool ReadMemory(Dwfl*, Dwarf_Addr address, Dwarf_Word* result, void* arg) {
 bool SetInitialRegisters(Dwfl_Thread* thread, void* arg) {
     const CONTEXT& c = *static_cast<Unwind*>(arg)->context;
     // The DWARF register numbers of x86-64: rax rdx rcx rbx rsi rdi rbp rsp r8..r15 rip.
-    const Dwarf_Word registers[17] = {c.Rax, c.Rdx, c.Rcx, c.Rbx, c.Rsi, c.Rdi,
-                                      c.Rbp, c.Rsp, c.R8,  c.R9,  c.R10, c.R11,
-                                      c.R12, c.R13, c.R14, c.R15, c.Rip};
+    const Dwarf_Word registers[17] = {c.Rax, c.Rdx, c.Rcx, c.Rbx, c.Rsi, c.Rdi, c.Rbp, c.Rsp, c.R8,
+                                      c.R9,  c.R10, c.R11, c.R12, c.R13, c.R14, c.R15, c.Rip};
     return dwfl_thread_state_registers(thread, 0, 17, registers);
 }
 
@@ -79,14 +78,15 @@ void DescribeFrame(Unwind& unwind, Dwarf_Addr pc, bool activation) {
     if (module != nullptr) {
         GElf_Off offset = 0;
         GElf_Sym symbol;
-        if (const char* name = dwfl_module_addrinfo(module, lookup, &offset, &symbol, nullptr,
-                                                    nullptr, nullptr)) {
+        if (const char* name =
+                dwfl_module_addrinfo(module, lookup, &offset, &symbol, nullptr, nullptr, nullptr)) {
             std::snprintf(line, sizeof line, " + 0x%" PRIx64, std::uint64_t(pc - lookup + offset));
             text += " " + Demangled(name) + line;
         }
         int number = 0;
         if (Dwfl_Line* source = dwfl_module_getsrc(module, lookup)) {
-            if (const char* file = dwfl_lineinfo(source, nullptr, &number, nullptr, nullptr, nullptr))
+            if (const char* file =
+                    dwfl_lineinfo(source, nullptr, &number, nullptr, nullptr, nullptr))
                 text += " (" + std::string(file) + ":" + std::to_string(number) + ")";
         }
         const char* moduleName =
@@ -120,8 +120,8 @@ CString SymbolizedStackTrace(const CONTEXT& context, int maxFrames) {
     dwfl_report_begin(dwfl);
     const bool reported = dwfl_linux_proc_report(dwfl, unwind.process) == 0;
     dwfl_report_end(dwfl, nullptr, nullptr);
-    static const Dwfl_Thread_Callbacks threadCallbacks{
-        &NextThread, nullptr, &ReadMemory, &SetInitialRegisters, nullptr, nullptr};
+    static const Dwfl_Thread_Callbacks threadCallbacks{&NextThread,          nullptr, &ReadMemory,
+                                                       &SetInitialRegisters, nullptr, nullptr};
     if (reported && dwfl_attach_state(dwfl, nullptr, unwind.process, &threadCallbacks, &unwind)) {
         dwfl_getthread_frames(dwfl, unwind.process, &OnFrame, &unwind);
     } else if (reported) {

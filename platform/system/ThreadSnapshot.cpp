@@ -30,7 +30,7 @@
 namespace krd {
 namespace {
 
-constexpr std::size_t kMaxThreads = 4096;
+constexpr std::size_t kMaxThreads = 1024;
 constexpr long kAnswerTimeNs = 200'000'000;
 constexpr std::uint64_t kRedZone = 128;
 
@@ -119,7 +119,8 @@ void CopyStack(ThreadSnapshot::Thread& thread, const std::vector<MemoryRegion>& 
     if (region == regions.begin() || pointer >= std::prev(region)->end)
         return;
     const MemoryRegion& mapping = *std::prev(region);
-    const std::uint64_t start = std::max(mapping.start, pointer > kRedZone ? pointer - kRedZone : 0);
+    const std::uint64_t start =
+        std::max(mapping.start, pointer > kRedZone ? pointer - kRedZone : 0);
     const std::uint64_t size =
         std::min<std::uint64_t>(mapping.end - start, ThreadSnapshot::kMaxStackCopy);
     thread.stack.resize(size); // within the reserved capacity: no allocation
@@ -134,7 +135,7 @@ void CopyStack(ThreadSnapshot::Thread& thread, const std::vector<MemoryRegion>& 
 class CaptureHandlerScope {
 public:
     CaptureHandlerScope() {
-        struct sigaction handler{};
+        struct sigaction handler {};
         handler.sa_sigaction = &CaptureHandler;
         handler.sa_flags = SA_SIGINFO | SA_RESTART | SA_ONSTACK;
         sigfillset(&handler.sa_mask);
@@ -149,7 +150,7 @@ public:
     bool Installed() const { return m_installed; }
 
 private:
-    struct sigaction m_previous{};
+    struct sigaction m_previous {};
     bool m_installed = false;
 };
 

@@ -63,8 +63,8 @@ TEST(CrashTexts, ModuleLineNamesTheClosestModuleBelowTheAddress) {
         {0x8000, 0x9000, "Module  base address: (nil)"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(std::string(krd::ModuleLine(reinterpret_cast<void*>(c.address), modules,
-                                              at(c.program))),
+        EXPECT_EQ(std::string(
+                      krd::ModuleLine(reinterpret_cast<void*>(c.address), modules, at(c.program))),
                   c.line);
 }
 
@@ -136,8 +136,8 @@ TEST(ProtocolOnRequest, InternalErrorWithALongTextWritesItWholeIntoAProtocol) {
     std::sort(files.begin(), files.end());
     ASSERT_EQ(files.size(), 3u);
     const std::string info = ReadText(ProtocolFolder() + files[1]);
-    EXPECT_THAT(info, ::testing::StartsWith("AssertInternerFehler:\nZustand 7: " + detail +
-                                            " Ende\n\nZ:"));
+    EXPECT_THAT(
+        info, ::testing::StartsWith("AssertInternerFehler:\nZustand 7: " + detail + " Ende\n\nZ:"));
     EXPECT_THAT(info, HasSubstr("\n\nProtokoll vom "));
     EXPECT_EQ(ReadFileBytes(ProtocolFolder() + files[0]).substr(0, 4), "MDMP");
     EXPECT_EQ(ReadFileBytes(ProtocolFolder() + files[2]).substr(0, 4), "MDMP");

@@ -106,7 +106,7 @@ void LogMail(const krd::FehlerprotokollMail& mail) {
     auto* block = static_cast<char*>(std::malloc(4000));
     auto* neighbour = static_cast<char*>(std::malloc(4000));
     volatile size_t* header = reinterpret_cast<size_t*>(neighbour) - 1;
-    *header = 0x10; // the neighbour's chunk size: nonsense, and its predecessor counts as free
+    *header = 0x10;   // the neighbour's chunk size: nonsense, and its predecessor counts as free
     std::free(block); // CRASH-LINE heapabort
     std::free(neighbour);
 }

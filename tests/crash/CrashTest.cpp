@@ -86,17 +86,18 @@ TEST(CrashReport, EachCrashLeavesOneProtocolShowsItsBoxesInOrderAndEndsTheProgra
         const std::string report = boxes[0].text;
         const std::string info = ReadText(files.info);
         EXPECT_THAT(info, StartsWith(report + "\n")) << "the information file holds the report";
-        EXPECT_THAT(report, StartsWith(std::string("Z:") ));
+        EXPECT_THAT(report, StartsWith(std::string("Z:")));
         EXPECT_THAT(report, HasSubstr("\n\nAbsturz am "));
-        EXPECT_THAT(report, HasSubstr("\n\n" + std::string(crash.exceptionName) +
-                                      "\nFehleradresse: 0x"));
+        EXPECT_THAT(report,
+                    HasSubstr("\n\n" + std::string(crash.exceptionName) + "\nFehleradresse: 0x"));
         EXPECT_THAT(report, HasSubstr("\nModule <current program> base address: 0x"));
         EXPECT_THAT(report, HasSubstr("\nAusgabe Fehlerprotokoll 1 nach: Z:"));
         EXPECT_THAT(report, HasSubstr(run.files[1] + "\nAusgabe Fehlerprotokoll 2 nach: Z:"));
         EXPECT_THAT(info, HasSubstr("\nkrd dll: 0x"));
         EXPECT_THAT(info, HasSubstr("\n<current program>: 0x"));
         EXPECT_THAT(info, HasSubstr(crash.function)) << "the stack names the crashing function";
-        EXPECT_THAT(info, HasSubstr("CrashProgram.cc:" + std::to_string(CrashLine(crash.lineMode))));
+        EXPECT_THAT(info,
+                    HasSubstr("CrashProgram.cc:" + std::to_string(CrashLine(crash.lineMode))));
 
         const std::string base = run.files[1].substr(0, run.files[1].size() - 9);
         EXPECT_THAT(EventsOf(run.log),
@@ -116,9 +117,9 @@ TEST(CrashReport, TheSaveQuestionSavesOnYesOnlyAndIsNotAskedWithoutApplication) 
     EXPECT_EQ(no.files.size(), 3u);
 
     const CrashRun noApp = RunCrashProgram("noapp");
-    EXPECT_THAT(EventsOf(noApp.log), ElementsAre("Exception occured 10", "CURSOR wait",
-                                                 "krd_crash_program 40",
-                                                 ::testing::StartsWith("MAIL "), "CURSOR other"));
+    EXPECT_THAT(EventsOf(noApp.log),
+                ElementsAre("Exception occured 10", "CURSOR wait", "krd_crash_program 40",
+                            ::testing::StartsWith("MAIL "), "CURSOR other"));
     EXPECT_THAT(ReadText(ProtocolFolder() + noApp.files[1]),
                 HasSubstr("\n<current program>: (nil)\n"));
 }
@@ -129,8 +130,9 @@ TEST(CrashReport, LldbOpensBothDumpsAndShowsTheCrashingFunction) {
     for (const std::string& dump : {files.mini, files.full}) {
         SCOPED_TRACE(dump);
         const std::string output = MakeTempFolder("lldb") + "/out";
-        const std::string command = "lldb --no-lldbinit -b -c '" + dump + "' '" KRD_CRASH_PROGRAM
-                                    "' -o 'thread backtrace' > '" + output + "' 2>&1";
+        const std::string command = "lldb --no-lldbinit -b -c '" + dump +
+                                    "' '" KRD_CRASH_PROGRAM "' -o 'thread backtrace' > '" + output +
+                                    "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << ReadFileBytes(output);
         const std::string text = ReadFileBytes(output);
         EXPECT_THAT(text, HasSubstr("stop reason = signal SIGSEGV"));
@@ -151,8 +153,9 @@ TEST(CrashReport, AProgramWithoutDumpsWritesTheInformationFileAndOffersNoMail) {
     EXPECT_THAT(run.files[0], ::testing::EndsWith("_info.txt"));
     const std::vector<LoggedBox> boxes = BoxesOf(run.log);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_THAT(boxes[0].text, ::testing::EndsWith("\nErstellung Fehlerprotokoll 2 nicht m\xF6glich, "
-                                                   "da dbghelp.dll nicht gefunden.\n"));
+    EXPECT_THAT(boxes[0].text,
+                ::testing::EndsWith("\nErstellung Fehlerprotokoll 2 nicht m\xF6glich, "
+                                    "da dbghelp.dll nicht gefunden.\n"));
     EXPECT_EQ(run.log.find("MAIL"), std::string::npos);
 }
 
@@ -182,7 +185,8 @@ TEST(CrashReport, ProgramSettingsChangeWhatACrashDoes) {
         EXPECT_EQ(EventsOf(run.log), c.events);
         EXPECT_TRUE(run.files.empty());
     }
-    EXPECT_EQ(BoxesOf(RunCrashProgram("meldung").log)[0].text, "Bitte starten Sie das Programm neu.");
+    EXPECT_EQ(BoxesOf(RunCrashProgram("meldung").log)[0].text,
+              "Bitte starten Sie das Programm neu.");
 }
 
 TEST(CrashReport, AnotherHandlerOfTheSignalIsReplacedWhenTheNextThreadStarts) {

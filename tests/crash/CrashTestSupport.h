@@ -9,10 +9,10 @@ namespace krd::test {
 
 /// What one run of the crash program left behind.
 struct CrashRun {
-    bool ended = false;   ///< false: it did not end within two minutes and was killed
-    int signal = 0;       ///< the signal that ended it, 0 for a normal exit
-    int exitCode = -1;    ///< the exit code of a normal exit
-    std::string log;      ///< what its presenter, save and mail hooks wrote
+    bool ended = false;             ///< false: it did not end within two minutes and was killed
+    int signal = 0;                 ///< the signal that ended it, 0 for a normal exit
+    int exitCode = -1;              ///< the exit code of a normal exit
+    std::string log;                ///< what its presenter, save and mail hooks wrote
     std::vector<std::string> files; ///< the protocol folder's files, sorted
 };
 

@@ -59,7 +59,8 @@ public:
             std::string name;
             for (std::uint32_t c = 0; c < At<std::uint32_t>(nameAt) / 2; ++c)
                 name += char(At<std::uint16_t>(nameAt + 4 + c * 2));
-            modules.emplace_back(name, Bytes(At<std::uint32_t>(module + 80), At<std::uint32_t>(module + 76)));
+            modules.emplace_back(
+                name, Bytes(At<std::uint32_t>(module + 80), At<std::uint32_t>(module + 76)));
         }
         return modules;
     }
@@ -201,7 +202,8 @@ TEST(MiniDumpWriter, ExceptionInformationNamesTheThreadAndItsRegisters) {
     const auto stream = dump.Stream(6).first;
     ASSERT_NE(stream, 0u);
     EXPECT_EQ(dump.At<std::uint32_t>(stream), waiting.Id());
-    EXPECT_EQ(dump.At<std::uint32_t>(stream + 8), std::uint32_t(SIGSEGV)) << "as Linux dumps name it";
+    EXPECT_EQ(dump.At<std::uint32_t>(stream + 8), std::uint32_t(SIGSEGV))
+        << "as Linux dumps name it";
     EXPECT_EQ(dump.At<std::uint64_t>(stream + 24), 0x1234u);
     EXPECT_EQ(dump.At<std::uint32_t>(stream + 32), 3u);
     EXPECT_EQ(dump.At<std::uint64_t>(stream + 40), 0xC0000005u) << "the exception code first";
@@ -222,9 +224,11 @@ TEST(MiniDumpWriter, RejectsWhatItCannotWrite) {
         DWORD type;
         DWORD error;
     } cases[] = {
-        {"another process", GetCurrentProcessId() + 1, file, MiniDumpNormal, ERROR_INVALID_PARAMETER},
+        {"another process", GetCurrentProcessId() + 1, file, MiniDumpNormal,
+         ERROR_INVALID_PARAMETER},
         {"an unknown kind", GetCurrentProcessId(), file, 0x4, ERROR_INVALID_PARAMETER},
-        {"no file", GetCurrentProcessId(), INVALID_HANDLE_VALUE, MiniDumpNormal, ERROR_INVALID_HANDLE},
+        {"no file", GetCurrentProcessId(), INVALID_HANDLE_VALUE, MiniDumpNormal,
+         ERROR_INVALID_HANDLE},
     };
     for (const auto& c : cases) {
         SetLastError(0);

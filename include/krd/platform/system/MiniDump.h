@@ -36,8 +36,7 @@ typedef MINIDUMP_CALLBACK_INFORMATION* PMINIDUMP_CALLBACK_INFORMATION;
 /// not supported and must be null. FALSE with ERROR_INVALID_PARAMETER for anything else
 /// that is not supported, ERROR_INVALID_HANDLE for a file handle that is no writable file, or
 /// the error of the failed write.
-KRD_API BOOL MiniDumpWriteDump(HANDLE process, DWORD processId, HANDLE file,
-                               MINIDUMP_TYPE dumpType,
+KRD_API BOOL MiniDumpWriteDump(HANDLE process, DWORD processId, HANDLE file, MINIDUMP_TYPE dumpType,
                                PMINIDUMP_EXCEPTION_INFORMATION exceptionParam,
                                PMINIDUMP_USER_STREAM_INFORMATION userStreamParam,
                                PMINIDUMP_CALLBACK_INFORMATION callbackParam);
