@@ -32,12 +32,14 @@
 namespace krd {
 namespace {
 
+constinit std::atomic<std::uintptr_t> gBegin{0};
+constinit std::atomic<std::uintptr_t> gEnd{0};
+
+#if KRD_CRASH_HEAP
+
 constexpr std::size_t kReservation = std::size_t(4) << 30; // address space only (no reserve)
 constexpr std::size_t kHeader = 16;
 constexpr int kClasses = 40;
-
-constinit std::atomic<std::uintptr_t> gBegin{0};
-constinit std::atomic<std::uintptr_t> gEnd{0};
 
 /// The crash heap proper: a bump pointer and free lists by power-of-two size. Only the crash
 /// thread allocates and frees here, so nothing is locked.
@@ -124,6 +126,8 @@ bool ReserveCrashHeap() {
     gBegin.store(begin);
     return true;
 }
+
+#endif
 
 } // namespace
 
