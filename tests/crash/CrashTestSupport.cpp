@@ -59,8 +59,10 @@ CrashRun RunCrashProgram(const std::string& mode, const std::vector<std::string>
                                           mode, logPath};
     arguments.insert(arguments.end(), answers.begin(), answers.end());
     std::vector<std::string> variables;
+    // The sanitizer's own crash handling would get between the signal and the library's.
     for (char** entry = environ; *entry != nullptr; ++entry)
-        variables.push_back(*entry);
+        if (std::string(*entry).rfind("ASAN_OPTIONS=", 0) != 0)
+            variables.push_back(*entry);
     variables.push_back("ASAN_OPTIONS=detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
                         "handle_sigill=0:handle_abort=0:use_sigaltstack=0");
     variables.insert(variables.end(), environment.begin(), environment.end());
