@@ -19,7 +19,7 @@ target_include_directories(krd_resource_format INTERFACE
 krd_layer(base FOLDER platform/base PACKAGES Threads::Threads)
 # The plugin/ folders of system, ui (codecs), xml and zip hold the plugins (KrdPlugins.cmake).
 krd_layer(system FOLDER platform/system USES base
-  PACKAGES krd_resource_format SQLite::SQLite3 ${CMAKE_DL_LIBS} EXCLUDE plugin)
+  PACKAGES krd_resource_format SQLite::SQLite3 PkgConfig::KRD_DW ${CMAKE_DL_LIBS} EXCLUDE plugin)
 krd_layer(ui FOLDER platform/ui USES base system
   PACKAGES krd_resource_format PkgConfig::KRD_DRAWING PkgConfig::KRD_PNG EXCLUDE codecs/plugin)
 krd_layer(xml FOLDER platform/xml USES base system EXCLUDE plugin)
