@@ -1,5 +1,6 @@
 // InstanceRegistry.cpp: the process's record of its loaded modules by handle and readable name.
 #include <krd/coordination/InstanceRegistry.h>
+#include <krd/coordination/detail/InstanceRegistryForCrashReport.h>
 
 #include <krd/platform/system/Modules.h>
 

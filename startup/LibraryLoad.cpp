@@ -5,6 +5,7 @@
 // start-up runs. Everything else is made here, step by step, or by function-local statics on
 // first use, so that nothing depends on the order in which the linker puts the library's files.
 #include <krd/coordination/InstanceRegistry.h>
+#include <krd/coordination/detail/InstanceRegistryForCrashReport.h>
 #include <krd/core/detail/InternalMessages.h>
 #include <krd/diagnostics/ProgrammStartTrace.h>
 #include <krd/diagnostics/detail/LibraryLoadTime.h>

@@ -8,5 +8,6 @@
 #include <krd/diagnostics/CTraceFunction.h>
 #include <krd/diagnostics/FehlerprotokollMail.h>
 #include <krd/diagnostics/ProgrammStartTrace.h>
+#include <krd/diagnostics/SonderbehandlungFehlerprotokoll.h>
 #include <krd/diagnostics/TraceFiles.h>
 #include <krd/diagnostics/UnhandledExceptionFilter.h>

@@ -65,6 +65,9 @@ END_MESSAGE_MAP()
 
 CWinApp::CWinApp(LPCSTR appName) {
     m_pszAppName = CopyText(appName);
+    // The program's module is known from the start (the start-up sets it again): code that runs
+    // before InitApplication, the crash report among it, finds the program's load address.
+    m_hInstance = ::GetModuleHandleA(nullptr);
     // The application is the main thread's framework thread: the thread that makes it.
     m_nThreadID = ::GetCurrentThreadId();
     m_bAutoDelete = FALSE;

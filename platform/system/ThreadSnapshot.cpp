@@ -131,7 +131,7 @@ void CopyStack(ThreadSnapshot::Thread& thread, const std::vector<MemoryRegion>& 
     thread.stackStart = start;
 }
 
-/// Installs the capture handler for the duration of a snapshot and restores what was there.
+/// Installs the capture handler for a snapshot and restores a handler the program had.
 class CaptureHandlerScope {
 public:
     CaptureHandlerScope() {
@@ -142,7 +142,10 @@ public:
         m_installed = ::sigaction(SnapshotSignal(), &handler, &m_previous) == 0;
     }
     ~CaptureHandlerScope() {
-        if (m_installed)
+        // A thread that answers too late (a loaded machine) still has the signal pending: the
+        // default action would end the process then. The handler ignores such late answers,
+        // so it stays unless the program had a handler of its own.
+        if (m_installed && m_previous.sa_handler != SIG_DFL)
             ::sigaction(SnapshotSignal(), &m_previous, nullptr);
     }
     CaptureHandlerScope(const CaptureHandlerScope&) = delete;

@@ -101,8 +101,11 @@ HWND InsertWindow(const CreateRequest& request, const std::shared_ptr<ThreadQueu
     window->windowClass = windowClass;
     window->style = request.style & ~WS_VISIBLE;
     window->exStyle = request.exStyle;
-    window->id = parent != nullptr ? reinterpret_cast<LONG_PTR>(request.menu) : 0;
-    window->menu = parent == nullptr ? request.menu : nullptr;
+    // A child's menu argument is its id (also for a child of the desktop); other windows get
+    // it as their menu bar.
+    const bool child = (request.style & WS_CHILD) != 0;
+    window->id = child ? reinterpret_cast<LONG_PTR>(request.menu) : 0;
+    window->menu = child ? nullptr : request.menu;
     window->parent = parent;
     window->owner = owner;
     window->rect = InitialRect(request, parent == nullptr);
@@ -158,6 +161,15 @@ void SendDestroyDown(HWND hwnd) {
     SendMessageA(hwnd, WM_DESTROY, 0, 0);
     for (HWND child : ChildrenOf(hwnd))
         SendDestroyDown(child);
+}
+
+/// Takes a window and its descendants out of the station without calling a window procedure.
+/// This is how a thread's windows go when the thread ends: the thread that would handle their
+/// WM_DESTROY is ending, and its per-thread state (the framework's among it) is being torn down.
+void UnlinkTreeSilently(HWND hwnd) {
+    for (HWND child : ChildrenOf(hwnd))
+        UnlinkTreeSilently(child);
+    UnlinkWindow(hwnd);
 }
 
 void SendNcDestroyUp(HWND hwnd) {
@@ -313,7 +325,7 @@ void DestroyThreadWindows(DWORD threadId) {
         }
     }
     for (HWND hwnd : roots)
-        DestroyWindow(hwnd);
+        UnlinkTreeSilently(hwnd);
 }
 
 } // namespace krd::ui

@@ -1,5 +1,5 @@
 // Registered window messages: one table for all processes of a prefix, names without case.
-#include "HelperProcess.h"
+#include "support/HelperProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST(RegisteredMessages, ProcessesRegisteringAtTheSameTimeAgree) {
         names.push_back("KR Gemeinsam " + std::to_string(i));
     std::vector<std::unique_ptr<HelperProcess>> helpers;
     for (int p = 0; p < 3; ++p) {
-        std::vector<std::string> args{"atoms"};
+        std::vector<std::string> args{KRD_STATION_HELPER, "atoms"};
         for (size_t i = 0; i < names.size(); ++i)
             args.push_back(names[(i * (p + 1) + p * 5) % names.size()]); // another order each
         helpers.push_back(std::make_unique<HelperProcess>(args));

@@ -76,8 +76,12 @@ int RunAtoms(int count, char** names) {
     return 0;
 }
 
-BOOL CALLBACK CountWindows(HWND, LPARAM count) {
-    ++*reinterpret_cast<int*>(count);
+/// Counts the windows of other processes (the intruder has its own monitoring window).
+BOOL CALLBACK CountWindows(HWND hwnd, LPARAM count) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    if (process != GetCurrentProcessId())
+        ++*reinterpret_cast<int*>(count);
     return TRUE;
 }
 

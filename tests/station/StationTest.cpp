@@ -1,6 +1,6 @@
 // Windows of several real processes: enumeration, texts, sent messages with replies, hung,
 // stopped and killed peers, and processes of another user.
-#include "HelperProcess.h"
+#include "support/HelperProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -149,8 +149,8 @@ protected:
     void SetUp() override {
         for (int i = 0; i < 3; ++i) {
             const std::string text = "C:\\Programme\\Velmar\\Programm" + std::to_string(i) + ".exe";
-            m_helpers.push_back(std::make_unique<HelperProcess>(
-                std::vector<std::string>{"window", text, std::to_string(1000 * (i + 1))}));
+            m_helpers.push_back(std::make_unique<HelperProcess>(std::vector<std::string>{
+                KRD_STATION_HELPER, "window", text, std::to_string(1000 * (i + 1))}));
             m_windows.push_back(m_helpers.back()->WaitReady());
             ASSERT_NE(m_windows.back(), nullptr) << "helper " << i << " did not start";
             m_texts.push_back(text);
@@ -351,7 +351,7 @@ TEST_F(Station, ProcessOfAnotherUserCannotFindOrMessageOurWindows) {
     char handle[32];
     std::snprintf(handle, sizeof handle, "%llx",
                   static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(local)));
-    HelperProcess intruder({"intruder", handle, socket}, 65534);
+    HelperProcess intruder({KRD_STATION_HELPER, "intruder", handle, socket}, 65534);
     const std::string report = intruder.ReadLine(15000);
     ASSERT_FALSE(report.empty()) << "the helper did not run under uid 65534";
     EXPECT_EQ(report, "found=0 sent=0 text= raw=closed");

@@ -179,7 +179,13 @@ TEST_F(WindowTree, RelativesIdsAndEnumeration) {
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&topLevel));
-    EXPECT_EQ(topLevel, (std::vector<HWND>{monitor, owned, frame})); // newest on top
+    // Newest on top; below them the library's own monitoring window, made at its load.
+    ASSERT_EQ(topLevel.size(), 4u);
+    char className[64] = "";
+    GetClassNameA(topLevel.back(), className, sizeof className);
+    EXPECT_STREQ(className, "CProgrammAenderungUeberwachungWnd");
+    topLevel.pop_back();
+    EXPECT_EQ(topLevel, (std::vector<HWND>{monitor, owned, frame}));
 
     DWORD process = 0;
     EXPECT_EQ(GetWindowThreadProcessId(inner, &process), GetCurrentThreadId());

@@ -6,6 +6,7 @@
 
 #include <krd/platform/system/CFile.h>
 #include <krd/platform/system/CStdioFile.h>
+#include <krd/platform/system/ComInit.h>
 #include <krd/platform/system/ComStream.h>
 #include <krd/platform/system/CurrentDirectory.h>
 #include <krd/platform/system/Drives.h>

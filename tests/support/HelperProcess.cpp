@@ -1,5 +1,5 @@
-// HelperProcess.cpp: a helper program of the station tests running as a process of its own.
-#include "HelperProcess.h"
+// HelperProcess.cpp: a helper program of the tests running as a process of its own.
+#include "support/HelperProcess.h"
 
 #include <cerrno>
 #include <chrono>
@@ -11,12 +11,11 @@
 
 namespace krd::test {
 
-HelperProcess::HelperProcess(const std::vector<std::string>& arguments, uid_t user) {
+HelperProcess::HelperProcess(const std::vector<std::string>& command, uid_t user) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return;
-    std::vector<std::string> args{KRD_STATION_HELPER};
-    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> args = command;
     std::vector<char*> argv;
     for (auto& arg : args)
         argv.push_back(arg.data());

@@ -1,4 +1,4 @@
-// HelperProcess.h: a helper program of the station tests running as a process of its own.
+// HelperProcess.h: a helper program of the tests running as a process of its own.
 #pragma once
 
 #include <krd/krd.h>
@@ -9,11 +9,11 @@
 
 namespace krd::test {
 
-/// Starts the station helper with the arguments (optionally under another user id) and reads
-/// its standard output; the process is killed when the object goes.
+/// Starts a helper program (the command's first element) with its arguments, optionally under
+/// another user id, and reads its standard output; the process is killed when the object goes.
 class HelperProcess {
 public:
-    explicit HelperProcess(const std::vector<std::string>& arguments,
+    explicit HelperProcess(const std::vector<std::string>& command,
                            uid_t user = static_cast<uid_t>(-1));
     ~HelperProcess();
     HelperProcess(const HelperProcess&) = delete;
@@ -21,7 +21,7 @@ public:
 
     /// The next line of output (without the line end), or "" after `timeoutMs` or at the end.
     std::string ReadLine(int timeoutMs = 10000);
-    /// For the window mode: waits for "ready <handle>" and returns the handle (null on failure).
+    /// Waits for "ready <handle>" and returns the handle (null on failure).
     HWND WaitReady();
     void Signal(int signal) const;
     /// Kills the process and waits for it.
