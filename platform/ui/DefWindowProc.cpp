@@ -18,18 +18,16 @@ using namespace krd::ui;
 
 namespace {
 
-void SetText(HWND hwnd, LPCSTR text) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+void SetText(HWND hwnd, LPCSTR text) KRD_EXCLUDES(gStationLock) {
+    krd::MutexLock lock(gStationLock);
     if (Window* window = FindLocked(hwnd)) {
         window->text = text != nullptr ? text : "";
         InvalidateLocked(*window, nullptr, true, false);
     }
 }
 
-std::string TextOf(HWND hwnd) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+std::string TextOf(HWND hwnd) KRD_EXCLUDES(gStationLock) {
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLocked(hwnd);
     return window != nullptr ? window->text : std::string();
 }
@@ -47,13 +45,12 @@ LRESULT CopyText(HWND hwnd, WPARAM size, LPARAM buffer) {
 
 /// The frame and caption of the window, drawn around its client area in the current look;
 /// `active` says how to draw the caption, else the window's thread tells whether it is active.
-void PaintFrame(HWND hwnd, std::optional<bool> active) {
+void PaintFrame(HWND hwnd, std::optional<bool> active) KRD_EXCLUDES(gStationLock) {
     FramePart frame;
     std::string text;
     DWORD exStyle = 0;
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         const Window* window = FindLocked(hwnd);
         if (window == nullptr)
             return;
@@ -79,12 +76,11 @@ void PaintFrame(HWND hwnd, std::optional<bool> active) {
 }
 
 /// Fills the client area with the class background; false when the class has none.
-bool EraseBackground(HWND hwnd, HDC dc) {
+bool EraseBackground(HWND hwnd, HDC dc) KRD_EXCLUDES(gStationLock) {
     HBRUSH background = nullptr;
     RECT client{};
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         const Window* window = FindLocked(hwnd);
         if (window == nullptr)
             return false;

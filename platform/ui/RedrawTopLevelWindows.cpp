@@ -8,11 +8,11 @@
 
 namespace krd::ui {
 
-void RedrawTopLevelWindows() {
+void RedrawTopLevelWindows() KRD_EXCLUDES(gStationLock) {
     std::vector<std::pair<HWND, bool>> windows; // with whether the calling thread owns it
     {
+        krd::MutexLock lock(gStationLock);
         Station& station = TheStation();
-        std::lock_guard lock(station.lock);
         for (HWND hwnd : station.topLevel)
             if (const Window* window = FindLocked(hwnd))
                 windows.emplace_back(hwnd, window->queue->threadId == GetCurrentThreadId());
