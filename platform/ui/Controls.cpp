@@ -1,98 +1,68 @@
-// Controls.cpp: the station's own controls: static text, buttons and progress bars.
+// Controls.cpp: the station's simplest controls: static text and progress bars.
 #include <krd/platform/ui/MessageQueue.h>
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
 
-#include "PaintDc.h"
-#include "UiPainter.h"
+#include "ControlSupport.h"
 #include "WindowClass.h"
 
 #include <algorithm>
-#include <string>
 
 namespace krd::ui {
 namespace {
 
-constexpr int kCheckOffset = 0;
-constexpr int kRangeMinOffset = 0;
-constexpr int kRangeMaxOffset = 4;
-constexpr int kPosOffset = 8;
-constexpr int kStepOffset = 12;
+// Window extra bytes: the font first (as in every station control), then the control's values.
+constexpr int kRangeMinOffset = kControlFontOffset + sizeof(LONG_PTR);
+constexpr int kRangeMaxOffset = kRangeMinOffset + 4;
+constexpr int kPosOffset = kRangeMinOffset + 8;
+constexpr int kStepOffset = kRangeMinOffset + 12;
 
-std::string TextOf(HWND hwnd) {
-    char buffer[1024];
-    const int length = GetWindowTextA(hwnd, buffer, sizeof buffer);
-    return std::string(buffer, static_cast<size_t>(std::max(length, 0)));
-}
-
-RECT ClientOf(HWND hwnd) {
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    return client;
-}
-
-/// Runs the painter between BeginPaint and EndPaint.
-template <typename Painter> LRESULT Paint(HWND hwnd, Painter painter) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(hwnd, &paint);
-    if (dc != nullptr)
-        painter(dc, ClientOf(hwnd));
-    EndPaint(hwnd, &paint);
-    return 0;
+/// DrawText's format for the static text styles; false for the styles that show no text.
+bool StaticFormat(LONG style, UINT& format) {
+    format = (style & SS_NOPREFIX) != 0 ? DT_NOPREFIX : 0;
+    if ((style & SS_ENDELLIPSIS) != 0)
+        format |= DT_END_ELLIPSIS;
+    switch (style & SS_TYPEMASK) {
+    case SS_LEFT:
+        format |= DT_LEFT | DT_WORDBREAK;
+        break;
+    case SS_CENTER:
+        format |= DT_CENTER | DT_WORDBREAK;
+        break;
+    case SS_RIGHT:
+        format |= DT_RIGHT | DT_WORDBREAK;
+        break;
+    case SS_SIMPLE:
+    case SS_LEFTNOWORDWRAP:
+        format |= DT_LEFT | DT_SINGLELINE;
+        break;
+    default:
+        return false;
+    }
+    // A text centred vertically is one line, as the style says.
+    if ((style & SS_CENTERIMAGE) != 0)
+        format = (format & ~DT_WORDBREAK) | DT_VCENTER | DT_SINGLELINE;
+    return true;
 }
 
 void PaintStatic(HWND hwnd, HDC dc, const RECT& client) {
     const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-    const LONG align = style & 0x3;
-    FillBox(dc, client, SystemColor(kColorBtnFace));
-    DrawLabel(dc, client, TextOf(hwnd),
-              align == SS_CENTER  ? TextAlign::Center
-              : align == SS_RIGHT ? TextAlign::Right
-                                  : TextAlign::Left,
-              SystemColor(kColorWindowText));
-}
-
-void PaintButton(HWND hwnd, HDC dc, const RECT& client) {
-    const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-    const LONG type = style & BS_TYPEMASK;
-    const COLORREF text =
-        IsWindowEnabled(hwnd) ? SystemColor(kColorWindowText) : SystemColor(kColorBtnShadow);
-    FillBox(dc, client, SystemColor(kColorBtnFace));
-    if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
-        const int box = 13;
-        const int top = (client.bottom - box) / 2;
-        const RECT square{0, top, box, top + box};
-        FillBox(dc, square, SystemColor(kColorWindow));
-        OutlineBox(dc, square, SystemColor(kColorBtnShadow));
-        if (GetWindowLongA(hwnd, kCheckOffset) == BST_CHECKED)
-            FillBox(dc, RECT{3, top + 3, box - 3, top + box - 3}, SystemColor(kColorWindowText));
-        DrawLabel(dc, RECT{box + 4, 0, client.right, client.bottom}, TextOf(hwnd), TextAlign::Left,
-                  text);
+    const LookRenderer renderer = CurrentRenderer();
+    UINT format = 0;
+    if (!StaticFormat(style, format)) {
+        renderer.DrawClientBackground(dc, client);
         return;
     }
-    if (type == BS_GROUPBOX) {
-        OutlineBox(dc, RECT{0, 7, client.right, client.bottom}, SystemColor(kColorBtnShadow));
-        DrawLabel(dc, RECT{8, 0, client.right - 8, 14}, TextOf(hwnd), TextAlign::Left, text);
-        return;
-    }
-    OutlineBox(dc, client, SystemColor(kColorBtnShadow));
-    if (type == BS_DEFPUSHBUTTON)
-        OutlineBox(dc, RECT{1, 1, client.right - 1, client.bottom - 1},
-                   SystemColor(kColorHighlight));
-    DrawLabel(dc, client, TextOf(hwnd), TextAlign::Center, text);
+    renderer.DrawStaticText(dc, client, ControlText(hwnd), format,
+                            WindowState(hwnd) & kPartDisabled, ControlFont(hwnd));
 }
 
 void PaintProgress(HWND hwnd, HDC dc, const RECT& client) {
     const LONG low = GetWindowLongA(hwnd, kRangeMinOffset);
     const LONG high = GetWindowLongA(hwnd, kRangeMaxOffset);
     const LONG pos = GetWindowLongA(hwnd, kPosOffset);
-    FillBox(dc, client, SystemColor(kColorWindow));
-    OutlineBox(dc, client, SystemColor(kColorBtnShadow));
-    if (high > low) {
-        const double share = static_cast<double>(pos - low) / (high - low);
-        const LONG width = static_cast<LONG>((client.right - 2) * share);
-        FillBox(dc, RECT{1, 1, 1 + width, client.bottom - 1}, SystemColor(kColorProgressBar));
-    }
+    const double share = high > low ? static_cast<double>(pos - low) / (high - low) : 0.0;
+    CurrentRenderer().DrawProgressBar(dc, client, share);
 }
 
 /// Sets the position within the range; returns the previous position.
@@ -106,34 +76,35 @@ LRESULT MoveProgress(HWND hwnd, LONG pos) {
 
 } // namespace
 
-LRESULT CALLBACK StaticControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_PAINT)
-        return Paint(hwnd, [hwnd](HDC dc, const RECT& client) { PaintStatic(hwnd, dc, client); });
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+HFONT ControlFont(HWND hwnd) {
+    return reinterpret_cast<HFONT>(GetWindowLongPtrA(hwnd, kControlFontOffset));
 }
 
-LRESULT CALLBACK ButtonControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SetControlFont(HWND hwnd, WPARAM font, LPARAM redraw) {
+    SetWindowLongPtrA(hwnd, kControlFontOffset, static_cast<LONG_PTR>(font));
+    if (LOWORD(redraw) != 0)
+        InvalidateRect(hwnd, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT CALLBACK StaticControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT:
-        return Paint(hwnd, [hwnd](HDC dc, const RECT& client) { PaintButton(hwnd, dc, client); });
-    case BM_GETCHECK:
-        return GetWindowLongA(hwnd, kCheckOffset);
-    case BM_SETCHECK:
-        SetWindowLongA(hwnd, kCheckOffset, static_cast<LONG>(wParam));
+        return PaintControl(hwnd,
+                            [hwnd](HDC dc, const RECT& client) { PaintStatic(hwnd, dc, client); });
+    case WM_SETFONT:
+        return SetControlFont(hwnd, wParam, lParam);
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(ControlFont(hwnd));
+    case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
-    case BM_CLICK: {
-        if (!IsWindowEnabled(hwnd))
-            return 0;
-        if ((GetWindowLongA(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX)
-            SendMessageA(
-                hwnd, BM_SETCHECK,
-                GetWindowLongA(hwnd, kCheckOffset) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
-        if (HWND parent = GetParent(hwnd))
-            SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), BN_CLICKED),
-                         reinterpret_cast<LPARAM>(hwnd));
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case WM_LBUTTONUP:
+        if ((GetWindowLongA(hwnd, GWL_STYLE) & SS_NOTIFY) != 0)
+            NotifyParent(hwnd, STN_CLICKED);
         return 0;
-    }
     default:
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
@@ -146,7 +117,12 @@ LRESULT CALLBACK ProgressControlProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         SetWindowLongA(hwnd, kStepOffset, 10);
         return 0;
     case WM_PAINT:
-        return Paint(hwnd, [hwnd](HDC dc, const RECT& client) { PaintProgress(hwnd, dc, client); });
+        return PaintControl(
+            hwnd, [hwnd](HDC dc, const RECT& client) { PaintProgress(hwnd, dc, client); });
+    case WM_SETFONT:
+        return SetControlFont(hwnd, wParam, lParam);
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(ControlFont(hwnd));
     case PBM_SETRANGE:
     case PBM_SETRANGE32: {
         const LONG low = message == PBM_SETRANGE ? LOWORD(lParam) : static_cast<LONG>(wParam);

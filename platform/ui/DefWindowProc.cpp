@@ -1,15 +1,18 @@
 // DefWindowProc.cpp: what a window does with the messages its procedure leaves to the system.
 #include <krd/platform/ui/DeviceContext.h>
+#include <krd/platform/ui/LookRenderer.h>
 #include <krd/platform/ui/MessageQueue.h>
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
 
+#include "LookCanvas.h"
 #include "PaintDc.h"
 #include "StationState.h"
-#include "UiPainter.h"
+#include "SystemColors.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 using namespace krd::ui;
 
@@ -40,35 +43,35 @@ LRESULT CopyText(HWND hwnd, WPARAM size, LPARAM buffer) {
     return static_cast<LRESULT>(count);
 }
 
-/// The frame and caption of the window, drawn around its client area.
-void PaintFrame(HWND hwnd) KRD_EXCLUDES(gStationLock) {
-    DWORD style = 0, exStyle = 0;
-    RECT rect{};
+/// The frame and caption of the window, drawn around its client area in the current look;
+/// `active` says how to draw the caption, else the window's thread tells whether it is active.
+void PaintFrame(HWND hwnd, std::optional<bool> active) KRD_EXCLUDES(gStationLock) {
+    FramePart frame;
     std::string text;
+    DWORD exStyle = 0;
     {
         krd::MutexLock lock(gStationLock);
         const Window* window = FindLocked(hwnd);
         if (window == nullptr)
             return;
-        style = window->style;
+        const FrameInsets insets = InsetsOf(window->style, window->exStyle);
+        frame.window = RECT{0, 0, window->rect.right - window->rect.left,
+                            window->rect.bottom - window->rect.top};
+        frame.border = insets.left;
+        frame.captionHeight = insets.top - insets.bottom;
+        frame.child = (window->style & WS_CHILD) != 0;
+        if (active.value_or(window->queue->active == hwnd))
+            frame.state = kPartActive;
         exStyle = window->exStyle;
-        rect = RECT{0, 0, window->rect.right - window->rect.left,
-                    window->rect.bottom - window->rect.top};
         text = window->text;
     }
-    const FrameInsets insets = InsetsOf(style, exStyle);
-    if (insets.left == 0 && insets.top == 0)
+    if (frame.border == 0 && frame.captionHeight == 0)
         return;
+    const LookRenderer renderer = CurrentRenderer();
+    frame.clientEdge = (exStyle & WS_EX_CLIENTEDGE) != 0 ? renderer.FrameWidth(0, exStyle) : 0;
+    frame.text = text;
     HDC dc = OpenPaintDc(hwnd, true);
-    FillBox(dc, rect, SystemColor(kColorBtnFace));
-    OutlineBox(dc, rect, SystemColor(kColorBtnShadow));
-    if ((style & WS_CAPTION) == WS_CAPTION) {
-        const int border = insets.left;
-        const RECT caption{border, border, rect.right - border, border + kCaptionHeight};
-        FillBox(dc, caption, SystemColor(kColorActiveCaption));
-        DrawLabel(dc, RECT{caption.left + 6, caption.top, caption.right - 6, caption.bottom}, text,
-                  TextAlign::Left, SystemColor(kColorCaptionText));
-    }
+    renderer.DrawFrame(dc, frame);
     ReleaseDC(hwnd, dc);
 }
 
@@ -90,7 +93,7 @@ bool EraseBackground(HWND hwnd, HDC dc) KRD_EXCLUDES(gStationLock) {
         return false;
     // Classes name a system colour as its index + 1; anything else is a brush.
     if (value <= 31)
-        FillBox(dc, client, SystemColor(static_cast<int>(value) - 1));
+        LookCanvas(dc).Fill(client, SystemColor(static_cast<int>(value) - 1));
     else
         FillRect(dc, &client, background);
     return true;
@@ -123,8 +126,11 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_NCPAINT:
-        PaintFrame(hWnd);
+        PaintFrame(hWnd, std::nullopt);
         return 0;
+    case WM_NCACTIVATE:
+        PaintFrame(hWnd, wParam != FALSE);
+        return TRUE;
     case WM_ERASEBKGND:
         return EraseBackground(hWnd, reinterpret_cast<HDC>(wParam)) ? 1 : 0;
     case WM_WINDOWPOSCHANGED: {
@@ -145,7 +151,6 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_QUERYENDSESSION:
-    case WM_NCACTIVATE:
         return TRUE;
     default:
         return 0;

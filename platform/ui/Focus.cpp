@@ -78,6 +78,11 @@ HWND SetActiveWindow(HWND hWnd) {
         if (hWnd != nullptr)
             station.foreground = hWnd;
     }
+    // The captions change first: WM_NCACTIVATE draws the frames in their new state.
+    if (old != nullptr && IsWindow(old))
+        SendMessageA(old, WM_NCACTIVATE, FALSE, 0);
+    if (hWnd != nullptr)
+        SendMessageA(hWnd, WM_NCACTIVATE, TRUE, 0);
     if (old != nullptr && IsWindow(old))
         SendMessageA(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(hWnd));
     if (hWnd != nullptr)

@@ -27,6 +27,11 @@ int ScreenDpi() {
     return dpi;
 }
 
+int ScaleToScreen(int designPixels) {
+    const long scaled = static_cast<long>(designPixels) * ScreenDpi();
+    return static_cast<int>(scaled >= 0 ? (scaled + 48) / 96 : -((-scaled + 48) / 96));
+}
+
 cairo_surface_t* ScreenSurface() {
     static cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, kScreenWidth, kScreenHeight);

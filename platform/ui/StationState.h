@@ -171,9 +171,9 @@ LRESULT CallWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 struct FrameInsets {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
-/// Widths of the frame and caption the station draws around the client area.
+/// Widths of the frame and caption the station draws around the client area, in the current
+/// look.
 FrameInsets InsetsOf(DWORD style, DWORD exStyle);
-constexpr int kCaptionHeight = 22;
 
 /// Window rectangle in screen coordinates and client area in window coordinates (lock held).
 RECT ScreenRectLocked(const Window& window) KRD_REQUIRES(gStationLock);

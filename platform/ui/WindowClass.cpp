@@ -20,13 +20,25 @@ void AddClassLocked(Station& station, WindowClass windowClass) KRD_REQUIRES(gSta
 void AddSystemClassesLocked(Station& station) KRD_REQUIRES(gStationLock) {
     if (!station.classes.empty())
         return;
-    // Controls keep their state in window extra bytes, like those of the system.
-    AddClassLocked(station, WindowClass{"Static", 0, 0, StaticControlProc, 0, nullptr, nullptr,
+    // Static text, buttons and progress bars keep their values in window extra bytes, like
+    // those of the system; the others keep a state object of their own.
+    constexpr int font = sizeof(LONG_PTR);
+    AddClassLocked(station, WindowClass{"Static", 0, 0, StaticControlProc, font, nullptr, nullptr,
                                         nullptr, nullptr});
-    AddClassLocked(station, WindowClass{"Button", 0, CS_DBLCLKS, ButtonControlProc, sizeof(LONG),
+    AddClassLocked(station,
+                   WindowClass{"Button", 0, CS_DBLCLKS, ButtonControlProc, font + 2 * sizeof(LONG),
+                               nullptr, nullptr, nullptr, nullptr});
+    AddClassLocked(station,
+                   WindowClass{PROGRESS_CLASSA, 0, 0, ProgressControlProc, font + 4 * sizeof(LONG),
+                               nullptr, nullptr, nullptr, nullptr});
+    AddClassLocked(station, WindowClass{"Edit", 0, CS_DBLCLKS, EditControlProc, 0, nullptr, nullptr,
+                                        nullptr, nullptr});
+    AddClassLocked(station, WindowClass{"ListBox", 0, CS_DBLCLKS, ListBoxControlProc, 0, nullptr,
+                                        nullptr, nullptr, nullptr});
+    AddClassLocked(station, WindowClass{"ComboBox", 0, CS_DBLCLKS, ComboBoxControlProc, 0, nullptr,
+                                        nullptr, nullptr, nullptr});
+    AddClassLocked(station, WindowClass{kComboListClass, 0, CS_DBLCLKS, ComboListControlProc, 0,
                                         nullptr, nullptr, nullptr, nullptr});
-    AddClassLocked(station, WindowClass{PROGRESS_CLASSA, 0, 0, ProgressControlProc,
-                                        4 * sizeof(LONG), nullptr, nullptr, nullptr, nullptr});
 }
 
 ATOM Register(const WindowClass& windowClass) KRD_EXCLUDES(gStationLock) {

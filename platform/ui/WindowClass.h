@@ -13,5 +13,18 @@ std::shared_ptr<const WindowClass> FindClassLocked(LPCSTR nameOrAtom) KRD_REQUIR
 LRESULT CALLBACK StaticControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ButtonControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ProgressControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK EditControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ListBoxControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ComboBoxControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+/// The list a combo box drops down.
+LRESULT CALLBACK ComboListControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+constexpr const char* kComboListClass = "ComboLBox";
+
+/// Static text, buttons and progress bars keep their font (WM_SETFONT) at the start of their
+/// window extra bytes; null means the dialog font.
+constexpr int kControlFontOffset = 0;
+HFONT ControlFont(HWND hwnd);
+/// Stores the font of WM_SETFONT (lParam: redraw now).
+LRESULT SetControlFont(HWND hwnd, WPARAM font, LPARAM redraw);
 
 } // namespace krd::ui

@@ -1,6 +1,7 @@
 // WindowGeometry.cpp: window rectangles, the client area, coordinates and window positions.
 #include <krd/platform/base/LastError.h>
 #include <krd/platform/system/ThreadIds.h>
+#include <krd/platform/ui/LookRenderer.h>
 #include <krd/platform/ui/MessageQueue.h>
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
@@ -15,16 +16,10 @@ using namespace krd::ui;
 namespace krd::ui {
 
 FrameInsets InsetsOf(DWORD style, DWORD exStyle) {
-    int border = 0;
-    if ((style & WS_THICKFRAME) != 0)
-        border = 4;
-    else if ((style & WS_DLGFRAME) != 0 || (exStyle & WS_EX_DLGMODALFRAME) != 0)
-        border = 3;
-    else if ((style & WS_BORDER) != 0)
-        border = 1;
-    if ((exStyle & WS_EX_CLIENTEDGE) != 0)
-        border += 2;
-    const int caption = (style & WS_CAPTION) == WS_CAPTION ? kCaptionHeight : 0;
+    // The frame's widths are those of the current look, which may change at any time.
+    const LookRenderer renderer = CurrentRenderer();
+    const int border = renderer.FrameWidth(style, exStyle);
+    const int caption = (style & WS_CAPTION) == WS_CAPTION ? renderer.CaptionHeight() : 0;
     return FrameInsets{border, border + caption, border, border};
 }
 
@@ -215,10 +210,10 @@ int GetSystemMetrics(int index) {
     case SM_CYBORDER:
         return 1;
     case SM_CYCAPTION:
-        return kCaptionHeight;
+        return CurrentRenderer().CaptionHeight();
     case SM_CXFRAME:
     case SM_CYFRAME:
-        return 4;
+        return CurrentRenderer().FrameWidth(WS_THICKFRAME, 0);
     default:
         return 0;
     }

@@ -1,6 +1,7 @@
 // afx.h: the port layer's application framework: message maps and command routing, window
 // objects, threads, the application object with its settings, frames, dialog data, the feature
-// pack's managers and tooltips, menus and the resource chain.
+// pack's managers and tooltips, menus, the resource chain, and the visual managers that choose
+// the application's look.
 #pragma once
 
 #include <krd/platform/afx/AfxMsgMap.h>
@@ -11,7 +12,15 @@
 #include <krd/platform/afx/CFeaturePackManagers.h>
 #include <krd/platform/afx/CFrameWnd.h>
 #include <krd/platform/afx/CFrameWndEx.h>
+#include <krd/platform/afx/CMFCButton.h>
 #include <krd/platform/afx/CMFCToolTipCtrl.h>
+#include <krd/platform/afx/CMFCVisualManager.h>
+#include <krd/platform/afx/CMFCVisualManagerOffice2003.h>
+#include <krd/platform/afx/CMFCVisualManagerOffice2007.h>
+#include <krd/platform/afx/CMFCVisualManagerOfficeXP.h>
+#include <krd/platform/afx/CMFCVisualManagerVS2005.h>
+#include <krd/platform/afx/CMFCVisualManagerWindows.h>
+#include <krd/platform/afx/CMFCVisualManagerWindows7.h>
 #include <krd/platform/afx/CMenu.h>
 #include <krd/platform/afx/CRecentFileList.h>
 #include <krd/platform/afx/CTooltipManager.h>
@@ -20,3 +29,4 @@
 #include <krd/platform/afx/CWinThread.h>
 #include <krd/platform/afx/CWnd.h>
 #include <krd/platform/afx/ResourceChain.h>
+#include <krd/platform/afx/VisualManagerSuite.h>

@@ -1,11 +1,13 @@
 // ui.h: the port layer's window station: windows, message queues, timers, modal loops, messages
 // between programs, painting and the picture of a window, the presenter that shows message
-// boxes and cursors, menus and accelerators, device contexts, drawing objects, fonts and images.
+// boxes and cursors, menus and accelerators, device contexts, drawing objects, fonts and images,
+// the controls and the looks they are drawn in.
 #pragma once
 
 #include <krd/platform/ui/Accelerators.h>
 #include <krd/platform/ui/CDC.h>
 #include <krd/platform/ui/CGdiObject.h>
+#include <krd/platform/ui/Controls.h>
 #include <krd/platform/ui/Cursor.h>
 #include <krd/platform/ui/DeviceContext.h>
 #include <krd/platform/ui/FatalAppExit.h>
@@ -18,6 +20,8 @@
 #include <krd/platform/ui/GdiTypes.h>
 #include <krd/platform/ui/Hooks.h>
 #include <krd/platform/ui/KeyState.h>
+#include <krd/platform/ui/LookRenderer.h>
+#include <krd/platform/ui/LookScheme.h>
 #include <krd/platform/ui/Menus.h>
 #include <krd/platform/ui/MessageBox.h>
 #include <krd/platform/ui/MessageQueue.h>

@@ -35,14 +35,21 @@ public:
     CString GetDescription() const { return m_strDescription; }
     void SetLabel(const CString& label);
 
-    /// Draws (or with calcOnly measures) the label in the rectangle; returns its size.
+    /// Draws (or with calcOnly measures) the label in the rectangle, bold unless the parameters
+    /// say otherwise; returns its size.
     virtual CSize OnDrawLabel(CDC* dc, CRect rect, BOOL calcOnly);
     /// Draws (or measures) the description; returns its size.
     virtual CSize OnDrawDescription(CDC* dc, CRect rect, BOOL calcOnly);
-    /// The whole tooltip: label, then the description when there is one.
+    /// The whole tooltip in the current look: its background and border over the rectangle,
+    /// the label, then the description below it when there is one. Returns the size the whole
+    /// tooltip needs, border and padding included.
     CSize Draw(CDC* dc, CRect rect, BOOL calcOnly);
 
 protected:
+    /// A tooltip window paints itself with Draw.
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
+
     CMFCToolTipInfo m_Params;
     CString m_strDescription;
     CString m_strLabel;

@@ -453,3 +453,6 @@ typedef MINMAXINFO* LPMINMAXINFO;
 #define SM_CYCAPTION 4
 #define SM_CXFRAME 32
 #define SM_CYFRAME 33
+
+// The controls' own class names, styles, messages and notifications.
+#include <krd/platform/ui/Controls.h>
