@@ -49,6 +49,8 @@ int Presenter::ShowPrintDialog(PrintDialogRequest&) {
     return IDOK;
 }
 
+void Presenter::ModalDialogShown(HWND) {}
+
 std::shared_ptr<Presenter> GetPresenter() {
     std::lock_guard<std::mutex> guard(PresenterLock());
     if (InstalledPresenter())

@@ -1,13 +1,15 @@
-// ui.h: the port layer's window station: windows, message queues, timers, modal loops, messages
-// between programs, painting and the picture of a window, the presenter that shows message
+// ui.h: the port layer's window station: windows, dialogs, message queues, timers, modal loops,
+// messages between programs, painting and the picture of a window, the presenter that shows message
 // boxes and cursors, menus and accelerators, device contexts, drawing objects, fonts and images.
 #pragma once
 
 #include <krd/platform/ui/Accelerators.h>
 #include <krd/platform/ui/CDC.h>
 #include <krd/platform/ui/CGdiObject.h>
+#include <krd/platform/ui/ControlMessages.h>
 #include <krd/platform/ui/Cursor.h>
 #include <krd/platform/ui/DeviceContext.h>
+#include <krd/platform/ui/Dialogs.h>
 #include <krd/platform/ui/Fonts.h>
 #include <krd/platform/ui/GdiObjects.h>
 #include <krd/platform/ui/GdiPlus.h>
