@@ -5,15 +5,18 @@ ASAN_BUILD  ?= build-asan
 TSAN_BUILD  ?= build-tsan
 FUZZ_BUILD  ?= build-fuzz
 BENCH_BUILD ?= build-bench
+TIDY_BUILD  ?= build-tidy
 JOBS        ?= $(shell nproc)
 CMAKE_ARGS  ?=
-# Seconds each fuzz target runs in `make fuzz-smoke`.
+# Seconds each fuzz target runs in `make fuzz-smoke`, and the targets (all when empty).
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 
 # The suites that ThreadSanitizer runs: the thread-heavy parts (window station, registry store,
-# INI files, trace files, callback arrays).
-TSAN_LABELS  := station|registry|ini|diagnostics|core
-TSAN_TARGETS := krd_test_station krd_test_registry krd_test_ini krd_test_diagnostics krd_test_core
+# INI files, trace files, callback arrays) and the thread notifications of the start-up.
+TSAN_LABELS  := station|registry|ini|diagnostics|core|startup
+TSAN_TARGETS := krd_test_station krd_test_registry krd_test_ini krd_test_diagnostics krd_test_core \
+                krd_test_startup
 
 .PHONY: all bootstrap configure build test demo asan tsan bench fuzz fuzz-smoke install clean \
         format format-check tidy
@@ -65,9 +68,10 @@ fuzz: bootstrap
 	  -DKRD_BUILD_TESTS=OFF -DKRD_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
-# Each fuzz target for FUZZ_SECONDS on its seeds (fuzz/corpus/<target>), as a smoke test.
+# Each fuzz target (or those of FUZZ_TARGETS) for FUZZ_SECONDS on its seeds (fuzz/corpus/<target>),
+# as a smoke test.
 fuzz-smoke: fuzz
-	scripts/fuzz-smoke $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
+	scripts/fuzz-smoke $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS) $(FUZZ_TARGETS)
 
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
@@ -78,9 +82,13 @@ format:
 format-check: bootstrap
 	git ls-files '*.h' '*.cpp' '*.cc' | xargs clang-format --dry-run --Werror
 
-tidy: configure
+# clang-tidy (.clang-tidy) over the library's sources, with the compile commands of a clang
+# configuration (configured only: clang-tidy needs no objects).
+tidy: bootstrap
+	CC=clang CXX=clang++ cmake -S . -B $(TIDY_BUILD) -G Ninja -DKRD_BUILD_TESTS=OFF \
+	  -DKRD_BUILD_BENCH=OFF $(CMAKE_ARGS) >/dev/null
 	git ls-files '*.cpp' | grep -E '^(platform|core|diagnostics|mail|settings|resources|coordination|archive|geometry|drawing|startup)/' | \
-	  xargs clang-tidy -p $(BUILD) --quiet
+	  xargs -P $(JOBS) -n 8 clang-tidy -p $(TIDY_BUILD) --quiet
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(TIDY_BUILD)

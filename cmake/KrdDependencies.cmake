@@ -1,15 +1,17 @@
 # The Debian libraries the port layer stands on (packages.txt lists their packages). Each is
-# linked by the layer that wraps it (KrdLibrary.cmake) and so appears among libkrd's needed
-# libraries, where the loader and the package tools see it.
+# linked by the layer or the plugin that wraps it (KrdLibrary.cmake) and so appears among the
+# needed libraries of libkrd or of that plugin, where the loader and the package tools see it.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(BZip2 REQUIRED)
 find_package(SQLite3 REQUIRED)
 pkg_check_modules(KRD_DRAWING REQUIRED IMPORTED_TARGET cairo pangocairo fontconfig)
-pkg_check_modules(KRD_IMAGES REQUIRED IMPORTED_TARGET libpng libjpeg libtiff-4)
+pkg_check_modules(KRD_PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(KRD_CODECS REQUIRED IMPORTED_TARGET libjpeg libtiff-4)
 pkg_check_modules(KRD_XML REQUIRED IMPORTED_TARGET libxml-2.0)
 pkg_check_modules(KRD_ZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(KRD_CLIPPER REQUIRED IMPORTED_TARGET polyclipping)
+pkg_check_modules(KRD_DW REQUIRED IMPORTED_TARGET libdw)
 find_library(KRD_GIF_LIBRARY NAMES gif REQUIRED)
 find_path(KRD_GIF_INCLUDE_DIR gif_lib.h REQUIRED)
 

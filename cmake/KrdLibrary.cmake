@@ -17,13 +17,13 @@ target_include_directories(krd_resource_format INTERFACE
 
 # The port layer, from the bottom up: afx -> ui -> system -> base.
 krd_layer(base FOLDER platform/base PACKAGES Threads::Threads)
+# The plugin/ folders of system, ui (codecs), xml and zip hold the plugins (KrdPlugins.cmake).
 krd_layer(system FOLDER platform/system USES base
-  PACKAGES krd_resource_format SQLite::SQLite3 ${CMAKE_DL_LIBS})
+  PACKAGES krd_resource_format SQLite::SQLite3 PkgConfig::KRD_DW ${CMAKE_DL_LIBS} EXCLUDE plugin)
 krd_layer(ui FOLDER platform/ui USES base system
-  PACKAGES krd_resource_format PkgConfig::KRD_DRAWING PkgConfig::KRD_IMAGES ${KRD_GIF_LIBRARY})
-target_include_directories(krd_ui PRIVATE ${KRD_GIF_INCLUDE_DIR})
-krd_layer(xml FOLDER platform/xml USES base system PACKAGES PkgConfig::KRD_XML)
-krd_layer(zip FOLDER platform/zip USES base system PACKAGES PkgConfig::KRD_ZIP)
+  PACKAGES krd_resource_format PkgConfig::KRD_DRAWING PkgConfig::KRD_PNG EXCLUDE codecs/plugin)
+krd_layer(xml FOLDER platform/xml USES base system EXCLUDE plugin)
+krd_layer(zip FOLDER platform/zip USES base system EXCLUDE plugin)
 krd_layer(afx FOLDER platform/afx USES base system ui PACKAGES krd_resource_format)
 
 # The library proper, from the bottom up; startup/ (the library's DllMain and load) knows all.
@@ -57,6 +57,7 @@ target_include_directories(krd PUBLIC
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 set_target_properties(krd PROPERTIES
   LINKER_LANGUAGE CXX
+  LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
   VERSION ${PROJECT_VERSION}
   SOVERSION 1
   CXX_VISIBILITY_PRESET hidden
@@ -70,6 +71,16 @@ target_link_options(krd PRIVATE -Wl,-Bsymbolic-functions -Wl,-z,pack-relative-re
 if(NOT KRD_BUILD_FUZZ AND NOT KRD_SANITIZE STREQUAL "thread")
   target_link_options(krd PRIVATE -Wl,--no-undefined)
 endif()
+
+# The plugins for XML, zip archives and the heavy image codecs: what some programs never use,
+# with libraries that cost a program's start (libxml2 brings ICU, libtiff a dozen more).
+include(${PROJECT_SOURCE_DIR}/cmake/KrdPlugins.cmake)
+krd_plugin(xml FOLDER platform/xml/plugin INCLUDES ${PROJECT_SOURCE_DIR}/platform/xml
+  PACKAGES PkgConfig::KRD_XML)
+krd_plugin(zip FOLDER platform/zip/plugin INCLUDES ${PROJECT_SOURCE_DIR}/platform/zip
+  PACKAGES PkgConfig::KRD_ZIP)
+krd_plugin(codecs FOLDER platform/ui/codecs/plugin INCLUDES ${PROJECT_SOURCE_DIR}/platform/ui
+  ${KRD_GIF_INCLUDE_DIR} PACKAGES PkgConfig::KRD_CODECS ${KRD_GIF_LIBRARY})
 
 # The library's own resources (strings, menus, dialogs, toolbar) in its .krd_rsrc section.
 include(${PROJECT_SOURCE_DIR}/cmake/package/KrdResources.cmake)

@@ -19,6 +19,7 @@ foreach(dir IN LISTS krd_test_dirs)
   set(target krd_test_${area})
   add_executable(${target} ${area_sources})
   target_link_libraries(${target} PRIVATE krd_test_support GTest::gtest_main)
+  add_dependencies(${target} krd_plugins)
   target_compile_definitions(${target} PRIVATE
     KRD_TEST_DATA_DIR="${dir}/data" KRD_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
   set_target_properties(${target} PROPERTIES
@@ -57,3 +58,9 @@ add_test(NAME layering.LibraryKeepsItsLayers
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-layering
     --root ${PROJECT_SOURCE_DIR} --layers ${KRD_LAYER_TABLE} --objects ${PROJECT_BINARY_DIR}/layers)
 set_tests_properties(layering.LibraryKeepsItsLayers PROPERTIES LABELS layering)
+
+# The port layer's character tables are what scripts/gen-unicode-tables makes of the Unicode
+# character data (Debian package unicode-data): nobody edits them by hand.
+add_test(NAME base.UnicodeTablesFollowTheCharacterData
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/gen-unicode-tables --check)
+set_tests_properties(base.UnicodeTablesFollowTheCharacterData PROPERTIES LABELS base)

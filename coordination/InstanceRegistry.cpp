@@ -55,3 +55,11 @@ void krd::CopyInstanceRegistry(CDTemplateArray<CInstanceData>& copies) {
     for (INT_PTR i = 0; i < registry.GetSize(); ++i)
         copies.Add(new CInstanceData(*registry[i]));
 }
+
+void krd::CopyInstanceRegistryForCrashReport(std::vector<CrashReportModule>& modules) {
+    CInstanceArray& registry = Registry();
+    CSingleLock lock(&registry.m_Lock);
+    lock.Lock(2000);
+    for (INT_PTR i = 0; i < registry.GetSize(); ++i)
+        modules.push_back({registry[i]->m_hInstance, registry[i]->m_strName});
+}

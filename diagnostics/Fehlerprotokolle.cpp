@@ -4,6 +4,7 @@
 
 #include <krd/platform/system/FileFind.h>
 #include <krd/platform/system/FileSystem.h>
+#include <krd/platform/system/ShellFolders.h>
 #include <krd/settings/UserFolders.h>
 
 #include <tuple>
@@ -45,7 +46,13 @@ CString GetStackTraceDateinamenEnde() {
 }
 
 CString GetPathFehlerprotokoll() {
-    const CString company = Help_GetSpecialFolder_Privat() + "Korvalis\\";
+    // The documents folder is created when the account has none yet (Windows always has one).
+    // Without any, the protocols go below the Windows folder, as the settings file does, and
+    // never into whatever folder happens to be current.
+    CString documents = GetSpecialFolder(CSIDL_PERSONAL | CSIDL_FLAG_CREATE);
+    if (documents.IsEmpty())
+        documents = GetSpecialFolder_Privat();
+    const CString company = documents + "Korvalis\\";
     const CString folder = company + "Fehlerprotokolle\\";
     CreateDirectoryA(company, nullptr); // failures show in the searches and writes that follow
     CreateDirectoryA(folder, nullptr);

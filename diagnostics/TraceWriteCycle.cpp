@@ -36,9 +36,10 @@ CString TimeStampedLine(const SYSTEMTIME& t, const CString& message) {
 }
 
 void RunTraceWriteCycle(const TraceFileState& state, const void* data, int length, int asBytes) {
+    // The flag is read under the lock too: a cycle of another thread may be clearing it.
+    CSingleLock lock(&state.lock, TRUE);
     if (!state.enabled)
         return;
-    CSingleLock lock(&state.lock, TRUE);
     UINT flags = CFile::modeWrite;
     if (state.firstWrite)
         flags |= CFile::modeCreate | (state.appendOnFirstOpen ? UINT{CFile::modeNoTruncate} : 0u);

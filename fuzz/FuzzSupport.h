@@ -1,4 +1,5 @@
-// FuzzSupport.h: what the fuzz targets share: a quiet presenter and files in a private folder.
+// FuzzSupport.h: what the fuzz targets share: a quiet presenter, files in a private folder below
+// the temp folder that go away at exit, and a stop that names the broken invariant.
 #pragma once
 
 #include <krd/platform/ui/MessageBox.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace krd::fuzz {
@@ -28,16 +30,45 @@ inline void InstallQuietPresenter() {
     (void)installed;
 }
 
-/// A folder of this process below TMPDIR, made on first use.
+/// Stops the run with the broken invariant on stderr; libFuzzer keeps the input as a crash.
+[[noreturn]] inline void Broken(std::string_view what) {
+    std::fprintf(stderr, "fuzz invariant broken: %.*s\n", static_cast<int>(what.size()),
+                 what.data());
+    std::abort();
+}
+
+inline void Check(bool holds, std::string_view what) {
+    if (!holds)
+        Broken(what);
+}
+
+/// The temp folder of the run: the fresh environment's (scripts/fresh-env sets TMPDIR).
+inline std::string TempFolder() {
+    const char* temp = std::getenv("TMPDIR");
+    return temp != nullptr && temp[0] == '/' ? temp : "/tmp";
+}
+
+/// A folder of this process below the temp folder, made on first use and removed with all it
+/// holds when the process exits normally (a crashed run leaves it to the fresh environment).
 inline const std::string& WorkFolder() {
-    static const std::string folder = [] {
-        const char* temp = std::getenv("TMPDIR");
-        std::string path = std::string(temp != nullptr ? temp : "/tmp") + "/krd-fuzz-" +
-                           std::to_string(::getpid());
-        std::filesystem::create_directories(path);
+    // Never destroyed, so that the exit handler still finds the name.
+    static const std::string* folder = [] {
+        auto* path = new std::string(TempFolder() + "/krd-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(*path);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(WorkFolder(), ignored);
+        });
         return path;
     }();
-    return folder;
+    return *folder;
+}
+
+/// The root of the run's scratch file-system tree: the fresh environment's root (home, prefix,
+/// temp folder) when the target runs in one, else the work folder.
+inline std::string ScratchRoot() {
+    const char* root = std::getenv("KRD_TEST_ROOT");
+    return root != nullptr && root[0] == '/' ? std::string(root) : WorkFolder();
 }
 
 /// Writes the bytes to a file of the work folder and returns its path.
@@ -47,6 +78,16 @@ inline std::string WriteInput(const std::string& name, const uint8_t* data, size
         if (size > 0)
             std::fwrite(data, 1, size, file);
         std::fclose(file);
+    }
+    return path;
+}
+
+/// The Windows form of a Linux path (drive Z: is the Linux root).
+inline std::string WindowsPath(const std::string& linuxPath) {
+    std::string path = "Z:" + linuxPath;
+    for (char& c : path) {
+        if (c == '/')
+            c = '\\';
     }
     return path;
 }

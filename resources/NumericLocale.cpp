@@ -47,7 +47,9 @@ CString LeseLocaleDatei(const CString& language) {
         error->Delete();
         line.Empty();
     }
-    return line;
+    // The name goes to setlocale as a C string, so it ends at a NUL byte; a line that starts
+    // with one names no locale (and must not pass as "", the locale of the environment).
+    return CString(line.GetString());
 }
 
 } // namespace

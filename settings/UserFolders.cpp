@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kPersonal = CSIDL_PERSONAL;
+constexpr int kFolderFlags = 0xFF00; // CSIDL_FLAG_CREATE and its kind, added to a folder id
 
 // A configured folder below HKEY_CURRENT_USER\software\Korvalis\Konfiguration: the REG_SZ value
 // with a trailing "\", empty when it is not a text. A missing value is stored as the empty text
@@ -67,7 +68,7 @@ CString GetAlternativenDatenPfad_Ostrand() {
 }
 
 CString GetSpecialFolder(int folderId) {
-    if (folderId == kPersonal) {
+    if ((folderId & ~kFolderFlags) == kPersonal) {
         const CString alternative = GetAlternativenEigenenDateienOrdner();
         if (!alternative.IsEmpty())
             return alternative;
@@ -103,7 +104,10 @@ CString GetSpecialFolder_Privat() {
 }
 
 CString Help_GetLokalStammdatenPfad(CString company) {
-    const CString personal = Help_GetSpecialFolder_Privat();
+    // Windows always has a documents folder; a new account here may not have one yet. It is
+    // created now, so that the settings file has one place from the first start on and does
+    // not move there from the Windows folder when something else creates the folder later.
+    const CString personal = GetSpecialFolder(kPersonal | CSIDL_FLAG_CREATE);
     if (personal.IsEmpty())
         return WindowsFolder() + "\\";
     CString folder = personal + company;

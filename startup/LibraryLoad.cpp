@@ -4,6 +4,7 @@
 // the programs name (KRD_EXPORTED_OBJECT), which are built with an explicit priority before this
 // start-up runs. Everything else is made here, step by step, or by function-local statics on
 // first use, so that nothing depends on the order in which the linker puts the library's files.
+#include <krd/coordination/InstanceRegistry.h>
 #include <krd/core/detail/InternalMessages.h>
 #include <krd/diagnostics/ProgrammStartTrace.h>
 #include <krd/diagnostics/detail/LibraryLoadTime.h>
@@ -29,6 +30,7 @@ struct DetachAtUnload {
     krd::NoteLibraryLoadTime();
     krd::SetTempFileFailureWriter(&krd::WriteTempFileFailureTrace);
     krd::RegisterLibraryMessages();
+    krd::SetCrashReportModuleSource(&krd::CopyInstanceRegistryForCrashReport);
     krd::AttachLibrary(&DllMain);
     static const DetachAtUnload detach;
 }

@@ -48,6 +48,22 @@ void CheckFilesAndPaths() {
     Check(GetCurrentDirectoryA(MAX_PATH, current) == 3, "CRestoreCWD");
 }
 
+// The plugins of the installed library (XML and zip), found beside it.
+void CheckPlugins() {
+    IXMLDOMDocumentPtr document;
+    Check(CreateXMLDOMDocument(&document) == S_OK && document != nullptr, "CreateXMLDOMDocument");
+    const CString archive = GetDriveAndDir(GetTempFileNameA("krd")) + "plan.zip";
+    try {
+        CZipArchive zip;
+        zip.Open(archive, CZipArchive::zipCreate);
+        zip.Close();
+        Check(CZipArchive::IsZipArchive(archive), "CZipArchive");
+    } catch (CZipException* error) {
+        Check(false, error->GetErrorDescription().GetString());
+        error->Delete();
+    }
+}
+
 } // namespace
 
 int main() {
@@ -83,6 +99,7 @@ int main() {
     Check(calls == 2, "COnNotify_FunctionArray and GetInitInstance_FunctionArray");
 
     CheckFilesAndPaths();
+    CheckPlugins();
 
 #ifdef KRD_OUTSIDE_LANGUAGE_MODULE
     // Built with the package's CMake functions: the program's own strings and its language

@@ -4,9 +4,10 @@
 #include <krd/platform/afx/ResourceChain.h>
 #include <krd/platform/system/Resources.h>
 
+#include <krd/platform/base/detail/ThreadSafety.h>
+
 #include <map>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -18,24 +19,24 @@ public:
         return *menus;
     }
     void Set(HMENU menu, CMenu* object) {
-        std::lock_guard lock(m_mutex);
+        krd::MutexLock lock(m_mutex);
         m_objects[menu] = object;
     }
     void Clear(HMENU menu, CMenu* object) {
-        std::lock_guard lock(m_mutex);
+        krd::MutexLock lock(m_mutex);
         const auto found = m_objects.find(menu);
         if (found != m_objects.end() && found->second == object)
             m_objects.erase(found);
     }
     CMenu* Get(HMENU menu) {
-        std::lock_guard lock(m_mutex);
+        krd::MutexLock lock(m_mutex);
         const auto found = m_objects.find(menu);
         return found == m_objects.end() ? nullptr : found->second;
     }
 
 private:
-    std::mutex m_mutex;
-    std::map<HMENU, CMenu*> m_objects;
+    krd::Mutex m_mutex;
+    std::map<HMENU, CMenu*> m_objects KRD_GUARDED_BY(m_mutex);
 };
 
 /// A temporary object refers to a menu without owning it: it never destroys the menu.

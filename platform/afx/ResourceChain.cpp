@@ -6,10 +6,10 @@
 #include <krd/platform/system/Modules.h>
 #include <krd/platform/system/Resources.h>
 
+#include <krd/platform/base/detail/ThreadSafety.h>
 #include <krd/platform/system/detail/ModuleTable.h>
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -24,18 +24,18 @@ public:
     }
 
     void AddFront(CDynLinkLibrary* library) {
-        std::lock_guard lock(m_mutex);
+        krd::MutexLock lock(m_mutex);
         m_entries.insert(m_entries.begin(), library);
     }
 
     void Remove(CDynLinkLibrary* library) {
-        std::lock_guard lock(m_mutex);
+        krd::MutexLock lock(m_mutex);
         m_entries.erase(std::remove(m_entries.begin(), m_entries.end(), library), m_entries.end());
     }
 
     /// Takes the entries of the module out of the chain; the caller deletes them.
     std::vector<CDynLinkLibrary*> TakeModule(HMODULE module) {
-        std::lock_guard lock(m_mutex);
+        krd::MutexLock lock(m_mutex);
         std::vector<CDynLinkLibrary*> taken;
         for (CDynLinkLibrary* library : m_entries) {
             if (library->m_hModule == module)
@@ -48,7 +48,7 @@ public:
 
     /// The resource modules in search order: the ordinary entries, then the system entries.
     std::vector<HINSTANCE> SearchOrder() {
-        std::lock_guard lock(m_mutex);
+        krd::MutexLock lock(m_mutex);
         std::vector<HINSTANCE> order;
         for (int system = 0; system < 2; ++system) {
             for (const CDynLinkLibrary* library : m_entries) {
@@ -60,8 +60,8 @@ public:
     }
 
 private:
-    std::mutex m_mutex;
-    std::vector<CDynLinkLibrary*> m_entries;
+    krd::Mutex m_mutex;
+    std::vector<CDynLinkLibrary*> m_entries KRD_GUARDED_BY(m_mutex);
 };
 
 bool HasResource(HINSTANCE module, LPCSTR name, LPCSTR type) {

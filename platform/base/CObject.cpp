@@ -1,15 +1,16 @@
 // CObject.cpp: the root class and the registry of run-time classes.
 #include <krd/platform/base/CObject.h>
 
+#include <krd/platform/base/detail/ThreadSafety.h>
+
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 namespace {
 
 struct ClassRegistry {
-    std::mutex lock;
-    std::vector<CRuntimeClass*> classes;
+    krd::Mutex lock;
+    std::vector<CRuntimeClass*> classes KRD_GUARDED_BY(lock);
 };
 
 ClassRegistry& Registry() {
@@ -59,7 +60,7 @@ CRuntimeClass* CRuntimeClass::FromName(LPCSTR className) {
     if (CRuntimeClass* c = FindLibraryClass(className))
         return c;
     ClassRegistry& registry = Registry();
-    std::lock_guard guard(registry.lock);
+    krd::MutexLock guard(registry.lock);
     for (CRuntimeClass* c : registry.classes) {
         if (std::strcmp(c->m_lpszClassName, className) == 0)
             return c;
@@ -69,7 +70,7 @@ CRuntimeClass* CRuntimeClass::FromName(LPCSTR className) {
 
 krd::RuntimeClassRegistration::RuntimeClassRegistration(CRuntimeClass* runtimeClass) {
     ClassRegistry& registry = Registry();
-    std::lock_guard guard(registry.lock);
+    krd::MutexLock guard(registry.lock);
     registry.classes.push_back(runtimeClass);
 }
 

@@ -103,7 +103,7 @@ bool FromUtf8(std::string_view text, std::u16string& out, bool strict) {
     return true;
 }
 
-void ToUtf8(std::u16string_view text, std::string& out) {
+bool ToUtf8(std::u16string_view text, std::string& out, bool strict) {
     out.reserve(out.size() + text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
@@ -113,11 +113,14 @@ void ToUtf8(std::u16string_view text, std::string& out) {
             AppendUtf8(cp, out);
             ++i;
         } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+            if (strict)
+                return false;
             AppendUtf8(kReplacement, out);
         } else {
             AppendUtf8(unit, out);
         }
     }
+    return true;
 }
 
 char16_t FoldCase(char16_t u) {
@@ -138,27 +141,6 @@ char16_t FoldCase(char16_t u) {
     if (u >= 0x400 && u <= 0x40F)
         return u + 0x50;
     return u;
-}
-
-char16_t BaseLetter(char16_t f) {
-    if (f < 0xDF)
-        return f;
-    static constexpr char16_t kLatin1[] = {
-        u's', u'a', u'a', u'a', u'a', u'a', u'a', u'a', u'c', u'e', u'e', u'e', u'e', // DF..EB
-        u'i', u'i', u'i', u'i', u'd', u'n', u'o', u'o', u'o', u'o', u'o', 0xF7,       // EC..F7
-        u'o', u'u', u'u', u'u', u'u', u'y', 0xFE, u'y'};                              // F8..FF
-    if (f <= 0xFF)
-        return kLatin1[f - 0xDF];
-    switch (f) {
-    case 0x153:
-        return u'o'; // œ
-    case 0x161:
-        return u's'; // š
-    case 0x17E:
-        return u'z'; // ž
-    default:
-        return f;
-    }
 }
 
 } // namespace krd::utf16

@@ -93,7 +93,7 @@ public:
     }
 
 protected:
-    virtual ~MemoryStreamBase() = default;
+    ~MemoryStreamBase() override = default;
     virtual BYTE* Bytes() = 0;
     virtual ULONGLONG Length() const = 0;
     virtual bool Resize(ULONGLONG size) = 0;

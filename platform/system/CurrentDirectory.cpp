@@ -128,6 +128,25 @@ char* _fullpath(char* absolutePath, const char* relativePath, size_t maxLength) 
     return absolutePath;
 }
 
+DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR* filePart) {
+    if (fileName == nullptr)
+        return krd::FailWith(ERROR_INVALID_PARAMETER);
+    if (*fileName == '\0')
+        return krd::FailWith(ERROR_INVALID_NAME);
+    const CString full = krd::FullWindowsPath(fileName);
+    const auto length = static_cast<DWORD>(full.GetLength());
+    if (buffer == nullptr || bufferLength <= length)
+        return length + 1; // the size needed, with the NUL; the buffer stays as it was
+    std::memcpy(buffer, full.GetString(), size_t(length) + 1);
+    if (filePart != nullptr) {
+        // The name behind the last separator; none when the path names a folder ("C:\x\").
+        char* name = std::strrchr(buffer, '\\');
+        *filePart = name != nullptr && name[1] != '\0' ? name + 1 : nullptr;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return length;
+}
+
 void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext) {
     std::string_view rest = path != nullptr ? path : "";
     std::string_view drivePart;

@@ -78,7 +78,7 @@ std::string JoinNormalised(const std::string& root, std::string_view relative, b
 // The Linux root and the rest of an absolute Linux path, split at the drive folder the path
 // lies in, so that ".." never climbs out of drive C: into the prefix.
 std::string NormaliseHost(std::string_view absolute, bool keepTrailing) {
-    const std::string driveC = DriveCFolder();
+    const std::string& driveC = DriveCFolder();
     if (absolute.substr(0, driveC.size()) == driveC &&
         (absolute.size() == driveC.size() || absolute[driveC.size()] == '/'))
         return JoinNormalised(driveC, absolute.substr(driveC.size()), keepTrailing);
@@ -86,7 +86,7 @@ std::string NormaliseHost(std::string_view absolute, bool keepTrailing) {
 }
 
 char CurrentDriveLetter(const std::string& currentFolder) {
-    const std::string driveC = DriveCFolder();
+    const std::string& driveC = DriveCFolder();
     if (currentFolder.substr(0, driveC.size()) == driveC &&
         (currentFolder.size() == driveC.size() || currentFolder[driveC.size()] == '/'))
         return 'C';
@@ -234,7 +234,7 @@ std::string WindowsPathUtf8(std::string_view hostPath) {
         absolute = CurrentHostFolder() + "/" + absolute;
     const bool keepTrailing = absolute.size() > 1 && absolute.back() == '/';
     const std::string path = NormaliseHost(absolute, keepTrailing);
-    const std::string driveC = DriveCFolder();
+    const std::string& driveC = DriveCFolder();
     std::string windows;
     if (path.substr(0, driveC.size()) == driveC &&
         (path.size() == driveC.size() || path[driveC.size()] == '/')) {
@@ -267,42 +267,61 @@ std::string CurrentWindowsFolder() {
     return WindowsPath(CurrentHostFolder()).StdString();
 }
 
-} // namespace
-
-CString FullWindowsPath(std::string_view path) {
-    if (path.empty())
-        return CString();
+// The full form of a Windows path ("C:\x", "\x", "x", "\\server\share\x") by text.
+std::string JoinedWindowsPath(std::string_view path) {
     const bool keepTrailing = IsSeparator(path.back());
-    if (path[0] == '/' && !(path.size() > 1 && path[1] == '/'))
-        return WindowsPath(HostPath(path));
     if (IsSeparator(path[0]) && path.size() > 1 && IsSeparator(path[1])) {
         // UNC: \\server\share stays the root that ".." cannot leave.
         const size_t server = path.find_first_of("\\/", 2);
         const size_t share =
             server == std::string_view::npos ? server : path.find_first_of("\\/", server + 1);
         if (share == std::string_view::npos)
-            return CString(JoinWindowsComponents("", path, keepTrailing));
+            return JoinWindowsComponents("", path, keepTrailing);
         std::string root(path.substr(0, share));
         std::replace(root.begin(), root.end(), '/', '\\');
-        return CString(JoinWindowsComponents(root, path.substr(share), keepTrailing));
+        return JoinWindowsComponents(root, path.substr(share), keepTrailing);
     }
     if (HasDrivePrefix(path)) {
         const std::string drive(
             1, static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))));
         std::string_view rest = path.substr(2);
         if (!rest.empty() && IsSeparator(rest[0]))
-            return CString(JoinWindowsComponents(drive + ":", rest, keepTrailing));
+            return JoinWindowsComponents(drive + ":", rest, keepTrailing);
         const std::string current = CurrentWindowsFolder();
         if (!current.empty() && current[0] == drive[0])
-            return CString(JoinWindowsComponents(
-                drive + ":", current.substr(2) + "\\" + std::string(rest), keepTrailing));
-        return CString(JoinWindowsComponents(drive + ":", rest, keepTrailing));
+            return JoinWindowsComponents(drive + ":", current.substr(2) + "\\" + std::string(rest),
+                                         keepTrailing);
+        return JoinWindowsComponents(drive + ":", rest, keepTrailing);
     }
     const std::string current = CurrentWindowsFolder();
     if (IsSeparator(path[0]))
-        return CString(JoinWindowsComponents(current.substr(0, 2), path, keepTrailing));
-    return CString(JoinWindowsComponents(
-        current.substr(0, 2), current.substr(2) + "\\" + std::string(path), keepTrailing));
+        return JoinWindowsComponents(current.substr(0, 2), path, keepTrailing);
+    return JoinWindowsComponents(current.substr(0, 2), current.substr(2) + "\\" + std::string(path),
+                                 keepTrailing);
+}
+
+// Windows drops the dots and blanks that end the last component ("plan.dat. " is "plan.dat",
+// "x\..." is "x\"); never the separator before it, so a root stays a root.
+void TrimLastComponentEnd(std::string& full) {
+    const size_t lastKept = full.find_last_not_of(". ");
+    size_t length = lastKept == std::string::npos ? 0 : lastKept + 1;
+    if (const size_t separator = full.find_last_of('\\'); separator != std::string::npos)
+        length = std::max(length, separator + 1);
+    full.resize(length);
+}
+
+} // namespace
+
+CString FullWindowsPath(std::string_view path) {
+    if (path.empty())
+        return CString();
+    if (path[0] == '/' && !(path.size() > 1 && path[1] == '/'))
+        return WindowsPath(HostPath(path)); // a Linux name keeps its dots and blanks
+    std::string full = JoinedWindowsPath(path);
+    // A separator at the end keeps the component before it as it is, as on Windows.
+    if (!IsSeparator(path.back()))
+        TrimLastComponentEnd(full);
+    return CString(std::move(full));
 }
 
 bool HasInvalidNameCharacters(std::string_view windowsPath) {

@@ -1,6 +1,8 @@
 // ElfSection.cpp: finds a named section of an ELF file through its section headers.
 #include "ElfSection.h"
 
+#include <krd/platform/system/detail/UniqueFd.h>
+
 #include <cstring>
 #include <elf.h>
 #include <fcntl.h>
@@ -18,24 +20,18 @@ public:
     explicit FileReader(const std::string& path)
         : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
         struct stat info {};
-        if (m_fd >= 0 && ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode))
+        if (m_fd && ::fstat(m_fd.Get(), &info) == 0 && S_ISREG(info.st_mode))
             m_size = static_cast<std::uint64_t>(info.st_size);
     }
-    bool IsOpen() const { return m_fd >= 0; }
-    ~FileReader() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileReader(const FileReader&) = delete;
-    FileReader& operator=(const FileReader&) = delete;
+    bool IsOpen() const { return m_fd.IsValid(); }
 
     /// Reads exactly size bytes at offset; false when they are not all in the file.
     bool Read(std::uint64_t offset, void* out, std::uint64_t size) const {
-        if (m_fd < 0 || offset > m_size || size > m_size - offset)
+        if (!m_fd || offset > m_size || size > m_size - offset)
             return false;
         auto* bytes = static_cast<char*>(out);
         while (size > 0) {
-            const ssize_t got = ::pread(m_fd, bytes, size, static_cast<off_t>(offset));
+            const ssize_t got = ::pread(m_fd.Get(), bytes, size, static_cast<off_t>(offset));
             if (got <= 0)
                 return false;
             bytes += got;
@@ -46,7 +42,7 @@ public:
     }
 
 private:
-    int m_fd;
+    UniqueFd m_fd;
     std::uint64_t m_size = 0;
 };
 

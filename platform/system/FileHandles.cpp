@@ -19,17 +19,15 @@
 
 namespace krd {
 
-FileObject::FileObject(int fd, int separateLockFd, unsigned access, std::string hostPath)
-    : m_fd(fd), m_lockFd(separateLockFd), m_access(access), m_hostPath(std::move(hostPath)) {}
+FileObject::FileObject(UniqueFd fd, UniqueFd separateLockFd, unsigned access, std::string hostPath)
+    : m_fd(std::move(fd)), m_lockFd(std::move(separateLockFd)), m_access(access),
+      m_hostPath(std::move(hostPath)) {}
 
 FileObject::~FileObject() {
     // The deletion a handle asked for happens when it closes, and only to the file it has
     // open: a file that another program has put in its place stays.
     if (m_deletePending && PathStillNamesFile())
         ::unlink(m_hostPath.c_str());
-    if (m_lockFd >= 0)
-        ::close(m_lockFd);
-    ::close(m_fd);
 }
 
 void FileObject::SetDeletePending(bool pending) {
@@ -38,7 +36,7 @@ void FileObject::SetDeletePending(bool pending) {
 }
 
 bool FileObject::PathStillNamesFile() const {
-    return PathNamesOpenFile(m_hostPath, m_fd);
+    return PathNamesOpenFile(m_hostPath, m_fd.Get());
 }
 
 std::shared_ptr<FileObject> LookupFile(HANDLE handle) {
@@ -74,7 +72,7 @@ int OpenFlags(unsigned access) {
 }
 
 struct OpenedFile {
-    int fd = -1;
+    krd::UniqueFd fd;
     bool created = false;
 };
 
@@ -86,8 +84,8 @@ OpenedFile OpenForDisposition(const std::string& path, unsigned access, bool app
     const bool mayCreate =
         disposition == CREATE_NEW || disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
     if (mayCreate) {
-        opened.fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, createMode);
-        if (opened.fd >= 0) {
+        opened.fd.Reset(::open(path.c_str(), flags | O_CREAT | O_EXCL, createMode));
+        if (opened.fd) {
             opened.created = true;
             return opened;
         }
@@ -101,8 +99,8 @@ OpenedFile OpenForDisposition(const std::string& path, unsigned access, bool app
             return opened;
         }
     }
-    opened.fd = ::open(path.c_str(), flags);
-    if (opened.fd < 0) {
+    opened.fd.Reset(::open(path.c_str(), flags));
+    if (!opened.fd) {
         if (errno == ENOENT)
             FailWith(krd::MissingPathError(path));
         else
@@ -111,10 +109,11 @@ OpenedFile OpenForDisposition(const std::string& path, unsigned access, bool app
     return opened;
 }
 
-void ForgetCreated(const OpenedFile& opened, const std::string& path) {
-    if (opened.created && krd::PathNamesOpenFile(path, opened.fd))
+/// Removes the file the open created (when the path still names it) and closes it.
+void ForgetCreated(OpenedFile& opened, const std::string& path) {
+    if (opened.created && krd::PathNamesOpenFile(path, opened.fd.Get()))
         ::unlink(path.c_str());
-    ::close(opened.fd);
+    opened.fd.Reset();
 }
 
 // Checks what only the open descriptor can tell; the last error is set when it fails.
@@ -180,7 +179,7 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
         path = krd::HostPath(fileName);
         opened = OpenForDisposition(path, access, appendOnly, creationDisposition, createMode);
     }
-    if (opened.fd < 0) {
+    if (!opened.fd) {
         path = krd::ResolvedHostPath(fileName);
         if (path.empty()) {
             FailWith(ERROR_PATH_NOT_FOUND);
@@ -188,45 +187,40 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
         }
         opened = OpenForDisposition(path, access, appendOnly, creationDisposition, createMode);
     }
-    if (opened.fd < 0)
+    if (!opened.fd)
         return INVALID_HANDLE_VALUE;
-    if (!AcceptOpenedFile(opened.fd, access, opened.created)) {
+    if (!AcceptOpenedFile(opened.fd.Get(), access, opened.created)) {
         ForgetCreated(opened, path);
         return INVALID_HANDLE_VALUE;
     }
-    int separateLockFd = -1;
+    krd::UniqueFd separateLockFd;
     krd::ShareResult share = krd::ShareResult::granted;
     if (!TakesExclusiveLockFast(access, shareMode, flagsAndAttributes) ||
-        !krd::AcquireExclusiveShareLock(opened.fd)) {
+        !krd::AcquireExclusiveShareLock(opened.fd.Get())) {
         if ((access & krd::kShareRead) == 0 && (access & krd::kShareWrite) != 0)
-            separateLockFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        const int lockFd = separateLockFd >= 0 ? separateLockFd : opened.fd;
-        share = (access & krd::kShareRead) == 0 && separateLockFd < 0 &&
-                        (access & krd::kShareWrite) != 0
-                    ? krd::ShareResult::granted // an unreadable file: its share mode cannot be kept
-                    : krd::AcquireShareLocks(lockFd, access, shareMode & 7u);
+            separateLockFd.Reset(
+                ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        const int lockFd = separateLockFd ? separateLockFd.Get() : opened.fd.Get();
+        share =
+            (access & krd::kShareRead) == 0 && !separateLockFd && (access & krd::kShareWrite) != 0
+                ? krd::ShareResult::granted // an unreadable file: its share mode cannot be kept
+                : krd::AcquireShareLocks(lockFd, access, shareMode & 7u);
     }
     if (share != krd::ShareResult::granted) {
-        if (separateLockFd >= 0)
-            ::close(separateLockFd);
-        ::close(opened.fd);
         FailWith(share == krd::ShareResult::violation ? ERROR_SHARING_VIOLATION
                                                       : ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
     if (WaitsForTruncation(creationDisposition, opened.created)) {
-        const int result = (access & krd::kShareWrite) != 0 ? ::ftruncate(opened.fd, 0)
+        const int result = (access & krd::kShareWrite) != 0 ? ::ftruncate(opened.fd.Get(), 0)
                                                             : ::truncate(path.c_str(), 0);
         if (result != 0) {
-            const int error = errno;
-            if (separateLockFd >= 0)
-                ::close(separateLockFd);
-            ::close(opened.fd);
-            FailWithErrno(error);
+            FailWithErrno(errno);
             return INVALID_HANDLE_VALUE;
         }
     }
-    auto file = std::make_shared<krd::FileObject>(opened.fd, separateLockFd, access, path);
+    auto file = std::make_shared<krd::FileObject>(std::move(opened.fd), std::move(separateLockFd),
+                                                  access, path);
     if ((flagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) != 0)
         file->SetDeletePending(true);
     const bool existed = !opened.created && (creationDisposition == CREATE_ALWAYS ||

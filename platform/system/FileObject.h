@@ -3,6 +3,8 @@
 
 #include "KernelHandles.h"
 
+#include <krd/platform/system/detail/UniqueFd.h>
+
 #include <memory>
 #include <string>
 
@@ -12,11 +14,12 @@ namespace krd {
 /// a write-only open keeps a second, read-only descriptor for them.
 class FileObject : public KernelObject {
 public:
-    FileObject(int fd, int separateLockFd, unsigned access, std::string hostPath);
+    /// Takes over the descriptor and, for a write-only open, the one that holds the locks.
+    FileObject(UniqueFd fd, UniqueFd separateLockFd, unsigned access, std::string hostPath);
     ~FileObject() override;
 
-    int Fd() const { return m_fd; }
-    int LockFd() const { return m_lockFd >= 0 ? m_lockFd : m_fd; }
+    int Fd() const { return m_fd.Get(); }
+    int LockFd() const { return m_lockFd ? m_lockFd.Get() : m_fd.Get(); }
     /// The kShareRead/kShareWrite/kShareDelete bits of what the handle may do.
     unsigned Access() const { return m_access; }
     /// The Linux path the file had when opened or last renamed through the handle.
@@ -28,8 +31,8 @@ public:
     bool PathStillNamesFile() const;
 
 private:
-    int m_fd;
-    int m_lockFd;
+    UniqueFd m_fd;
+    UniqueFd m_lockFd; // closed before m_fd
     unsigned m_access;
     std::string m_hostPath;
     bool m_deletePending = false;

@@ -6,6 +6,7 @@
 #include "PosixError.h"
 #include "ShareLocks.h"
 #include <krd/platform/system/detail/DriveMap.h>
+#include <krd/platform/system/detail/UniqueFd.h>
 
 #include <krd/platform/base/LastError.h>
 
@@ -43,21 +44,19 @@ bool StatusOf(LPCSTR name, std::string& hostPath, struct stat& status) {
 }
 
 bool CopyFileContent(const std::string& from, const std::string& to) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    const krd::UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in)
         return false;
     struct stat status {};
-    ::fstat(in, &status);
-    const int out =
-        ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 0777);
-    if (out < 0) {
-        ::close(in);
+    ::fstat(in.Get(), &status);
+    krd::UniqueFd out(
+        ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 0777));
+    if (!out)
         return false;
-    }
     char buffer[65536];
     bool ok = true;
     for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        const ssize_t n = ::read(in.Get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -65,7 +64,7 @@ bool CopyFileContent(const std::string& from, const std::string& to) {
             break;
         }
         for (ssize_t done = 0; ok && done < n;) {
-            const ssize_t written = ::write(out, buffer + done, size_t(n - done));
+            const ssize_t written = ::write(out.Get(), buffer + done, size_t(n - done));
             if (written < 0 && errno == EINTR)
                 continue;
             ok = written > 0;
@@ -74,9 +73,8 @@ bool CopyFileContent(const std::string& from, const std::string& to) {
         if (!ok)
             break;
     }
-    ok = ::fsync(out) == 0 && ok;
-    ::close(in);
-    ok = ::close(out) == 0 && ok;
+    ok = ::fsync(out.Get()) == 0 && ok;
+    ok = out.Close() && ok;
     if (!ok)
         ::unlink(to.c_str());
     return ok;
@@ -100,12 +98,10 @@ BOOL MoveAcrossVolumes(const std::string& from, const std::string& to, bool repl
 }
 
 void SyncFolderOf(const std::string& hostPath) {
-    const int folder =
-        ::open(krd::HostParentFolder(hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    const krd::UniqueFd folder(
+        ::open(krd::HostParentFolder(hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder)
+        ::fsync(folder.Get());
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 #include <krd/platform/system/GlobalMemory.h>
 
 #include <krd/platform/base/LastError.h>
+#include <krd/platform/base/detail/ThreadSafety.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <unordered_map>
 
 namespace {
@@ -21,8 +21,8 @@ struct Block {
 // A fixed block's handle is its data address; a moveable block's handle is a one-byte allocation
 // of its own, so that it stays valid while the data moves.
 struct BlockTable {
-    std::mutex mutex;
-    std::unordered_map<HGLOBAL, Block> blocks;
+    krd::Mutex mutex;
+    std::unordered_map<HGLOBAL, Block> blocks KRD_GUARDED_BY(mutex);
 };
 
 BlockTable& Table() {
@@ -30,9 +30,10 @@ BlockTable& Table() {
     return *table;
 }
 
-/// The block of the handle (table lock held); end() with ERROR_INVALID_HANDLE set when the
-/// handle is no block of the table.
-std::unordered_map<HGLOBAL, Block>::iterator FindBlock(BlockTable& table, HGLOBAL handle) {
+/// The block of the handle; end() with ERROR_INVALID_HANDLE set when the handle is no block of
+/// the table.
+std::unordered_map<HGLOBAL, Block>::iterator FindBlock(BlockTable& table, HGLOBAL handle)
+    KRD_REQUIRES(table.mutex) {
     const auto it = table.blocks.find(handle);
     if (it == table.blocks.end())
         SetLastError(ERROR_INVALID_HANDLE);
@@ -63,14 +64,14 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T size) {
         }
     }
     BlockTable& table = Table();
-    std::lock_guard lock(table.mutex);
+    krd::MutexLock lock(table.mutex);
     table.blocks[handle] = Block{data, size, moveable, 0};
     return handle;
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T size, UINT flags) {
     BlockTable& table = Table();
-    std::lock_guard lock(table.mutex);
+    krd::MutexLock lock(table.mutex);
     const auto it = FindBlock(table, handle);
     if (it == table.blocks.end())
         return nullptr;
@@ -102,7 +103,7 @@ HGLOBAL GlobalFree(HGLOBAL handle) {
     if (!handle)
         return nullptr;
     BlockTable& table = Table();
-    std::lock_guard lock(table.mutex);
+    krd::MutexLock lock(table.mutex);
     const auto it = FindBlock(table, handle);
     if (it == table.blocks.end())
         return handle;
@@ -115,7 +116,7 @@ HGLOBAL GlobalFree(HGLOBAL handle) {
 
 LPVOID GlobalLock(HGLOBAL handle) {
     BlockTable& table = Table();
-    std::lock_guard lock(table.mutex);
+    krd::MutexLock lock(table.mutex);
     const auto it = FindBlock(table, handle);
     if (it == table.blocks.end())
         return nullptr;
@@ -126,7 +127,7 @@ LPVOID GlobalLock(HGLOBAL handle) {
 
 BOOL GlobalUnlock(HGLOBAL handle) {
     BlockTable& table = Table();
-    std::lock_guard lock(table.mutex);
+    krd::MutexLock lock(table.mutex);
     const auto it = FindBlock(table, handle);
     if (it == table.blocks.end())
         return FALSE;
@@ -138,7 +139,7 @@ BOOL GlobalUnlock(HGLOBAL handle) {
 
 SIZE_T GlobalSize(HGLOBAL handle) {
     BlockTable& table = Table();
-    std::lock_guard lock(table.mutex);
+    krd::MutexLock lock(table.mutex);
     const auto it = FindBlock(table, handle);
     if (it == table.blocks.end())
         return 0;

@@ -3,6 +3,8 @@
 
 #include <krd/platform/system/detail/NameFolding.h>
 
+#include <algorithm>
+
 namespace krd::ini {
 namespace {
 
@@ -36,6 +38,33 @@ IniLine ParseLine(std::string_view text, std::string_view ending) {
     return line;
 }
 
+// The end of the text of the line that starts at start: its first CR or LF (a code unit of
+// its own in UTF-16, where these bytes also occur inside other characters), or the end.
+size_t LineTextEnd(std::string_view body, size_t start, IniEncoding encoding) {
+    if (encoding != IniEncoding::Utf16Le) {
+        const size_t end = body.find_first_of("\r\n", start);
+        return end == std::string_view::npos ? body.size() : end;
+    }
+    for (size_t offset = start; offset + 1 < body.size(); offset += 2) {
+        const char16_t unit = CodeUnitAt(body, offset, encoding);
+        if (unit == u'\r' || unit == u'\n')
+            return offset;
+    }
+    return body.size();
+}
+
+// Behind the line break that starts at end: CR LF, LF, or a CR alone, which ends a line too.
+size_t LineBreakEnd(std::string_view body, size_t end, IniEncoding encoding) {
+    const size_t unit = CodeUnitSize(encoding);
+    if (end + unit > body.size())
+        return body.size();
+    size_t next = end + unit;
+    if (CodeUnitAt(body, end, encoding) == u'\r' && next + unit <= body.size() &&
+        CodeUnitAt(body, next, encoding) == u'\n')
+        next += unit;
+    return next;
+}
+
 std::string EntryText(std::string_view key, std::string_view value) {
     std::string text(key);
     text += '=';
@@ -56,27 +85,39 @@ std::string_view TrimBlanks(std::string_view text) {
 IniDocument IniDocument::Parse(std::string_view bytes, Use use) {
     IniDocument document;
     document.m_indexKeys = use == Use::Reading;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        const size_t newline = bytes.find('\n', start);
-        const size_t end = newline == std::string_view::npos ? bytes.size() : newline;
-        size_t textEnd = end;
-        if (newline != std::string_view::npos && textEnd > start && bytes[textEnd - 1] == '\r')
-            --textEnd;
-        const size_t next = newline == std::string_view::npos ? end : newline + 1;
-        document.m_lines.push_back(
-            ParseLine(bytes.substr(start, textEnd - start), bytes.substr(textEnd, next - textEnd)));
+    size_t markLength = 0;
+    document.m_encoding = DetectEncoding(bytes, markLength);
+    const std::string_view body = bytes.substr(markLength);
+    for (size_t start = 0; start < body.size();) {
+        const size_t end = LineTextEnd(body, start, document.m_encoding);
+        const size_t next = LineBreakEnd(body, end, document.m_encoding);
+        document.AddParsedLine(body.substr(start, end - start), body.substr(end, next - end));
         start = next;
     }
     document.BuildIndex();
     return document;
 }
 
+void IniDocument::AddParsedLine(std::string_view text, std::string_view ending) {
+    if (m_encoding == IniEncoding::Ansi) {
+        m_lines.push_back(ParseLine(text, ending));
+        return;
+    }
+    IniLine line = ParseLine(DecodeIniText(text, m_encoding), DecodeIniText(ending, m_encoding));
+    line.stored = std::string(text);
+    m_lines.push_back(std::move(line));
+}
+
 std::string IniDocument::Serialize() const {
-    std::string bytes;
+    std::string bytes(ByteOrderMark(m_encoding));
     for (const IniLine& line : m_lines) {
-        bytes += line.text;
-        bytes += line.ending;
+        if (m_encoding == IniEncoding::Ansi) {
+            bytes += line.text;
+            bytes += line.ending;
+            continue;
+        }
+        bytes += line.stored ? *line.stored : EncodeIniText(line.text, m_encoding);
+        bytes += EncodeIniText(line.ending, m_encoding);
     }
     return bytes;
 }
@@ -154,10 +195,31 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
     return names;
 }
 
+std::vector<std::string> IniDocument::SectionLines(std::string_view section) const {
+    std::vector<std::string> lines;
+    const SectionIndex* index = FindSection(section);
+    if (index == nullptr)
+        return lines;
+    const size_t end = SectionEnd(index->line);
+    for (size_t i = index->line + 1; i < end; ++i)
+        if (const std::string_view text = TrimBlanks(m_lines[i].text); !text.empty())
+            lines.emplace_back(text);
+    return lines;
+}
+
 size_t IniDocument::SectionEnd(size_t header) const {
     size_t end = header + 1;
     while (end < m_lines.size() && m_lines[end].kind != IniLine::Kind::Section)
         ++end;
+    return end;
+}
+
+size_t IniDocument::ContentEnd(size_t header) const {
+    size_t end = header + 1;
+    const size_t sectionEnd = SectionEnd(header);
+    for (size_t i = end; i < sectionEnd; ++i)
+        if (!TrimBlanks(m_lines[i].text).empty())
+            end = i + 1;
     return end;
 }
 
@@ -170,9 +232,12 @@ std::string IniDocument::LineEnding() const {
 }
 
 void IniDocument::InsertLine(size_t position, IniLine line) {
-    // The line before the new one must end, or the two would run together.
-    if (position > 0 && m_lines[position - 1].ending.empty())
-        m_lines[position - 1].ending = line.ending;
+    // The line before the new one must end, or the two would run together. A CR at the end of
+    // its text stays text: behind it, a "\n" alone would make it half of a CR LF line end.
+    if (position > 0 && m_lines[position - 1].ending.empty()) {
+        IniLine& before = m_lines[position - 1];
+        before.ending = !before.text.empty() && before.text.back() == '\r' ? "\r\n" : line.ending;
+    }
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(position), std::move(line));
 }
 
@@ -196,12 +261,7 @@ bool IniDocument::SetValue(std::string_view section, std::string_view key, std::
         line = ParseLine(text, line.ending);
         return true;
     }
-    size_t position = index->line + 1;
-    const size_t end = SectionEnd(index->line);
-    for (size_t i = position; i < end; ++i)
-        if (!TrimBlanks(m_lines[i].text).empty())
-            position = i + 1;
-    InsertLine(position, ParseLine(newText, ending));
+    InsertLine(ContentEnd(index->line), ParseLine(newText, ending));
     BuildIndex();
     return true;
 }
@@ -247,6 +307,33 @@ bool IniDocument::RemoveSection(std::string_view section) {
     m_lines = std::move(kept);
     BuildIndex();
     return changed;
+}
+
+bool IniDocument::ReplaceSectionLines(std::string_view section,
+                                      const std::vector<std::string>& lines) {
+    const std::string ending = LineEnding();
+    const SectionIndex* index = FindSection(section);
+    size_t position = m_lines.size();
+    if (index == nullptr) {
+        InsertLine(position++, ParseLine("[" + std::string(TrimBlanks(section)) + "]", ending));
+    } else {
+        const size_t first = index->line + 1;
+        const size_t end = ContentEnd(index->line);
+        const auto sameText = [](const IniLine& line, const std::string& text) {
+            return line.text == text;
+        };
+        if (std::equal(m_lines.begin() + static_cast<std::ptrdiff_t>(first),
+                       m_lines.begin() + static_cast<std::ptrdiff_t>(end), lines.begin(),
+                       lines.end(), sameText))
+            return false;
+        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(first),
+                      m_lines.begin() + static_cast<std::ptrdiff_t>(end));
+        position = first;
+    }
+    for (const std::string& text : lines)
+        InsertLine(position++, ParseLine(text, ending));
+    BuildIndex();
+    return true;
 }
 
 } // namespace krd::ini

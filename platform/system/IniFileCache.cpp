@@ -3,10 +3,12 @@
 
 #include "PosixError.h"
 
+#include <krd/platform/base/detail/ThreadSafety.h>
+#include <krd/platform/system/detail/UniqueFd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -38,7 +40,7 @@ struct FileIdentity {
 struct CachedFile {
     std::string name; // as the caller names the file
     std::string path; // the Linux path it was found at
-    int fd = -1;      // keeps the inode allocated while its parse is cached
+    UniqueFd fd;      // keeps the inode allocated while its parse is cached
     FileIdentity identity;
     std::shared_ptr<const IniDocument> document;
     unsigned long long lastUse = 0;
@@ -81,7 +83,7 @@ class Cache {
 public:
     std::shared_ptr<const IniDocument> Read(std::string_view name, ResolveIniName resolve,
                                             DWORD& error) {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         struct stat info {};
         if (CachedFile* cached = Find(name)) {
             if (::stat(cached->path.c_str(), &info) == 0) {
@@ -103,24 +105,23 @@ public:
     }
 
 private:
-    CachedFile* Find(std::string_view name) {
+    CachedFile* Find(std::string_view name) KRD_REQUIRES(m_mutex) {
         for (CachedFile& file : m_files)
             if (file.name == name)
                 return &file;
         return nullptr;
     }
 
-    void Forget(CachedFile* file) {
-        ::close(file->fd);
+    void Forget(CachedFile* file) KRD_REQUIRES(m_mutex) {
         m_files.erase(m_files.begin() + (file - m_files.data()));
     }
 
     std::shared_ptr<const IniDocument> Load(std::string_view name, const std::string& path,
-                                            DWORD& error) {
+                                            DWORD& error) KRD_REQUIRES(m_mutex) {
         if (CachedFile* cached = Find(name))
             Forget(cached);
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
+        UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd) {
             error = Win32ErrorFromErrno(errno);
             return nullptr;
         }
@@ -128,28 +129,26 @@ private:
         // newer identity at the next stat, and the file is read again then.
         struct stat info {};
         std::string bytes;
-        if (::fstat(fd, &info) != 0 || !ReadAllBytes(fd, info, bytes, error)) {
-            ::close(fd);
+        if (::fstat(fd.Get(), &info) != 0 || !ReadAllBytes(fd.Get(), info, bytes, error))
             return nullptr;
-        }
         auto document = std::make_shared<const IniDocument>(IniDocument::Parse(bytes));
         if (m_files.size() >= kMaxCachedFiles)
             Evict();
         m_files.push_back(
-            {std::string(name), path, fd, FileIdentity::Of(info), document, ++m_clock});
+            {std::string(name), path, std::move(fd), FileIdentity::Of(info), document, ++m_clock});
         return document;
     }
 
-    void Evict() {
+    void Evict() KRD_REQUIRES(m_mutex) {
         const auto oldest = std::min_element(
             m_files.begin(), m_files.end(),
             [](const CachedFile& a, const CachedFile& b) { return a.lastUse < b.lastUse; });
         Forget(&*oldest);
     }
 
-    std::mutex m_mutex;
-    std::vector<CachedFile> m_files;
-    unsigned long long m_clock = 0;
+    Mutex m_mutex;
+    std::vector<CachedFile> m_files KRD_GUARDED_BY(m_mutex);
+    unsigned long long m_clock KRD_GUARDED_BY(m_mutex) = 0;
 };
 
 Cache& TheCache() {
@@ -167,19 +166,18 @@ std::shared_ptr<const IniDocument> ReadIniFile(std::string_view name, ResolveIni
 bool ReadIniBytes(const std::string& hostPath, std::string& bytes, bool& existed, DWORD& error) {
     bytes.clear();
     existed = false;
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const UniqueFd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) {
         if (errno == ENOENT)
             return true;
         error = Win32ErrorFromErrno(errno);
         return false;
     }
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0;
+    bool ok = ::fstat(fd.Get(), &info) == 0;
     if (!ok)
         error = Win32ErrorFromErrno(errno);
-    ok = ok && ReadAllBytes(fd, info, bytes, error);
-    ::close(fd);
+    ok = ok && ReadAllBytes(fd.Get(), info, bytes, error);
     existed = ok;
     return ok;
 }

@@ -3,10 +3,11 @@
 
 #include "HostFiles.h"
 #include "IniFileCache.h"
+#include "IniTemporaryFiles.h"
 #include "PosixError.h"
 #include <krd/platform/system/detail/SiblingFile.h>
+#include <krd/platform/system/detail/UniqueFd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -22,38 +23,41 @@ DWORD ErrorOfPath(int error, const std::string& path) {
     return error == ENOENT ? MissingPathError(path) : Win32ErrorFromErrno(error);
 }
 
+// A symbolic link where the lock file belongs was put there by someone else: following it
+// would let them choose which file every writer creates and locks. The lock is opened without
+// following links, and the write is refused with the error that says why.
+DWORD LockOpenError(int error, const std::string& lockPath) {
+    struct stat info {};
+    if (error == ELOOP && ::lstat(lockPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        return ERROR_STOPPED_ON_SYMLINK;
+    return ErrorOfPath(error, lockPath);
+}
+
 // The lock is the flock of a small file beside the INI file. It is never removed: removing
 // it would let two writers lock two different files of the same name.
 class ExclusiveLock {
 public:
     explicit ExclusiveLock(const std::string& iniPath) {
         const std::string lockPath = iniPath + ".lock";
-        m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (m_fd < 0) {
-            m_error = ErrorOfPath(errno, lockPath);
+        m_fd.Reset(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666));
+        if (!m_fd) {
+            m_error = LockOpenError(errno, lockPath);
             return;
         }
-        while (::flock(m_fd, LOCK_EX) != 0) {
+        while (::flock(m_fd.Get(), LOCK_EX) != 0) {
             if (errno != EINTR) {
                 m_error = Win32ErrorFromErrno(errno);
-                ::close(m_fd);
-                m_fd = -1;
+                m_fd.Reset();
                 return;
             }
         }
     }
-    ~ExclusiveLock() {
-        if (m_fd >= 0)
-            ::close(m_fd); // releases the lock
-    }
-    ExclusiveLock(const ExclusiveLock&) = delete;
-    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
 
-    bool Held() const { return m_fd >= 0; }
+    bool Held() const { return m_fd.IsValid(); }
     DWORD Error() const { return m_error; }
 
 private:
-    int m_fd = -1;
+    UniqueFd m_fd; // closing it releases the lock
     DWORD m_error = ERROR_SUCCESS;
 };
 
@@ -69,38 +73,30 @@ std::string FollowLink(const std::string& path) {
     return target;
 }
 
-std::string TemporaryName(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    const std::string folder = HostParentFolder(path);
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    return folder + (folder == "/" ? "" : "/") + "." + name + "." + std::to_string(::getpid()) +
-           "." + std::to_string(counter++) + ".tmp";
-}
-
 // Writes the bytes to a new file beside the target and renames it over the target. The new
 // file gets the old one's permissions and owner, so a rewrite changes nothing but the text.
 bool ReplaceFile(const std::string& path, const std::string& bytes, const struct stat* old,
                  DWORD& error) {
     std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = TemporaryName(path);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                    old != nullptr ? (old->st_mode & 07777) : 0666);
-        if (fd < 0 && errno != EEXIST)
+    UniqueFd fd;
+    for (int attempt = 0; !fd && attempt < 100; ++attempt) {
+        temporary = TemporaryFileName(path);
+        fd.Reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                        old != nullptr ? (old->st_mode & 07777) : 0666));
+        if (!fd && errno != EEXIST)
             break;
     }
-    if (fd < 0) {
+    if (!fd) {
         error = Win32ErrorFromErrno(errno);
         return false;
     }
     if (old != nullptr) {
-        (void)::fchmod(fd, old->st_mode & 07777);
-        (void)::fchown(fd, old->st_uid, old->st_gid);
+        (void)::fchmod(fd.Get(), old->st_mode & 07777);
+        (void)::fchown(fd.Get(), old->st_uid, old->st_gid);
     }
-    bool ok = WriteAllBytes(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = WriteAllBytes(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
     const int writeError = errno;
-    ok = ::close(fd) == 0 && ok;
+    ok = fd.Close() && ok;
     // The new file's bytes are on disk before its name replaces the old one, so a crash
     // leaves the old file or the new one, never a torn one. The folder is not synced: that
     // would only make the rename itself durable and doubles the cost of every write.
@@ -121,6 +117,7 @@ bool UpdateIniFile(const std::string& hostPath, const std::function<bool(IniDocu
         error = lock.Error();
         return false;
     }
+    RemoveStaleTemporaryFiles(path);
     std::string bytes;
     bool existed = false;
     if (!ReadIniBytes(path, bytes, existed, error))

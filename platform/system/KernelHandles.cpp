@@ -3,18 +3,19 @@
 
 #include <krd/platform/system/FileHandles.h>
 
+#include <krd/platform/base/detail/ThreadSafety.h>
+
 #include "PosixError.h"
 
-#include <mutex>
 #include <unordered_map>
 
 namespace krd {
 namespace {
 
 struct HandleTable {
-    std::mutex lock;
-    std::unordered_map<UINT_PTR, std::shared_ptr<KernelObject>> objects;
-    UINT_PTR lastValue = 0;
+    Mutex lock;
+    std::unordered_map<UINT_PTR, std::shared_ptr<KernelObject>> objects KRD_GUARDED_BY(lock);
+    UINT_PTR lastValue KRD_GUARDED_BY(lock) = 0;
 };
 
 HandleTable& Table() {
@@ -29,7 +30,7 @@ KernelObject::~KernelObject() = default;
 
 HANDLE InsertHandle(std::shared_ptr<KernelObject> object) {
     HandleTable& table = Table();
-    std::lock_guard<std::mutex> guard(table.lock);
+    MutexLock guard(table.lock);
     // Multiples of four, like the handles of Windows.
     table.lastValue += 4;
     table.objects.emplace(table.lastValue, std::move(object));
@@ -38,14 +39,14 @@ HANDLE InsertHandle(std::shared_ptr<KernelObject> object) {
 
 std::shared_ptr<KernelObject> LookupHandle(HANDLE handle) {
     HandleTable& table = Table();
-    std::lock_guard<std::mutex> guard(table.lock);
+    MutexLock guard(table.lock);
     const auto found = table.objects.find(reinterpret_cast<UINT_PTR>(handle));
     return found == table.objects.end() ? nullptr : found->second;
 }
 
 std::shared_ptr<KernelObject> RemoveHandle(HANDLE handle) {
     HandleTable& table = Table();
-    std::lock_guard<std::mutex> guard(table.lock);
+    MutexLock guard(table.lock);
     const auto found = table.objects.find(reinterpret_cast<UINT_PTR>(handle));
     if (found == table.objects.end())
         return nullptr;

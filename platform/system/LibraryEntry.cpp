@@ -1,6 +1,7 @@
 // LibraryEntry.cpp: runs the library's entry notification for the process and its threads.
 #include <krd/platform/system/detail/LibraryEntry.h>
 
+#include <krd/platform/base/detail/ThreadSafety.h>
 #include <krd/platform/system/Modules.h>
 #include <krd/platform/system/detail/ModuleTable.h>
 
@@ -15,16 +16,21 @@ namespace {
 constinit std::atomic<ModuleEntryFunction> gEntry{nullptr};
 constinit std::atomic<bool> gAttached{false};
 
+// The entry runs for one reason at a time, whichever thread starts or ends: a DllMain is
+// written for the loader lock of Windows, which never lets two of its runs overlap.
+constinit Mutex gEntryLock;
+
 } // namespace
 
 void AttachLibrary(ModuleEntryFunction entry) {
+    MutexLock lock(gEntryLock);
     gEntry = entry;
     entry(LibraryModule(), DLL_PROCESS_ATTACH, nullptr);
-    registry::RegistryStore::Instance().EndStartPhase();
     gAttached = true;
 }
 
 void DetachLibrary() {
+    MutexLock lock(gEntryLock);
     gAttached = false;
     if (const ModuleEntryFunction entry = gEntry.exchange(nullptr))
         entry(LibraryModule(), DLL_PROCESS_DETACH, nullptr);
@@ -41,6 +47,7 @@ bool LibraryAttached() {
 }
 
 void NotifyLibraryThread(DWORD reason) {
+    MutexLock lock(gEntryLock);
     const ModuleEntryFunction entry = gEntry;
     if (entry != nullptr && gAttached)
         entry(LibraryModule(), reason, nullptr);

@@ -5,6 +5,7 @@
 
 #include "ElfSection.h"
 
+#include <krd/platform/base/detail/ThreadSafety.h>
 #include <krd/platform/system/Modules.h>
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <functional>
 #include <link.h>
 #include <map>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -191,30 +191,30 @@ public:
     // code runs under that lock and may ask for resources itself.
     std::shared_ptr<const ResourceBlob> Resources(HINSTANCE module) {
         {
-            std::lock_guard lock(m_mutex);
+            MutexLock lock(m_mutex);
             if (const auto data = m_dataModules.find(Key(module)); data != m_dataModules.end())
                 return Blob(data->second->resources);
         }
         const auto object = ObjectAt(module);
         if (!object) {
-            std::lock_guard lock(m_mutex);
+            MutexLock lock(m_mutex);
             m_mapped.erase(Key(module));
             return nullptr;
         }
         {
-            std::lock_guard lock(m_mutex);
+            MutexLock lock(m_mutex);
             const auto cached = m_mapped.find(Key(module));
             if (cached != m_mapped.end() && cached->second->path == object->path)
                 return Blob(cached->second);
         }
         auto fresh = MappedResources(*object);
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         m_mapped[Key(module)] = fresh;
         return Blob(fresh);
     }
 
     bool IsData(HINSTANCE module) {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         return m_dataModules.count(Key(module)) != 0;
     }
 
@@ -237,7 +237,7 @@ public:
             result.error = ERROR_MOD_NOT_FOUND;
             return result;
         }
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         auto& loaded = m_loaded[object->base];
         loaded.handle = handle;
         ++loaded.count;
@@ -252,26 +252,26 @@ public:
         if (!module->resources)
             return result;
         const std::uintptr_t handle = reinterpret_cast<std::uintptr_t>(module.get()) | 1;
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         m_dataModules.emplace(handle, std::move(module));
         result.module = reinterpret_cast<HINSTANCE>(handle);
         return result;
     }
 
     bool Free(HINSTANCE module) {
-        std::unique_lock lock(m_mutex);
+        MutexLock lock(m_mutex);
         if (m_dataModules.erase(Key(module)) != 0)
             return true;
         const auto loaded = m_loaded.find(Key(module));
         if (loaded == m_loaded.end()) {
-            lock.unlock();
+            lock.Unlock();
             return ObjectAt(module).has_value();
         }
         void* handle = loaded->second.handle;
         if (--loaded->second.count == 0)
             m_loaded.erase(loaded);
         m_mapped.erase(Key(module));
-        lock.unlock();
+        lock.Unlock();
         return ::dlclose(handle) == 0;
     }
 
@@ -279,7 +279,7 @@ public:
     void* OpenHandle(HINSTANCE module, bool& mustClose) {
         mustClose = false;
         {
-            std::lock_guard lock(m_mutex);
+            MutexLock lock(m_mutex);
             if (const auto loaded = m_loaded.find(Key(module)); loaded != m_loaded.end())
                 return loaded->second.handle;
         }
@@ -305,10 +305,10 @@ private:
         int count = 0;
     };
 
-    std::mutex m_mutex;
-    std::map<std::uintptr_t, std::shared_ptr<ResourceHolder>> m_mapped;
-    std::map<std::uintptr_t, std::unique_ptr<DataModule>> m_dataModules;
-    std::map<std::uintptr_t, Loaded> m_loaded;
+    Mutex m_mutex;
+    std::map<std::uintptr_t, std::shared_ptr<ResourceHolder>> m_mapped KRD_GUARDED_BY(m_mutex);
+    std::map<std::uintptr_t, std::unique_ptr<DataModule>> m_dataModules KRD_GUARDED_BY(m_mutex);
+    std::map<std::uintptr_t, Loaded> m_loaded KRD_GUARDED_BY(m_mutex);
 };
 
 } // namespace

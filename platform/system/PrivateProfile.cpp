@@ -8,6 +8,7 @@
 #include <krd/platform/base/LastError.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,14 +18,12 @@ namespace {
 
 using krd::ini::IniDocument;
 
-bool IsFullPath(std::string_view name) {
-    return (name.size() >= 2 && name[1] == ':') || name.front() == '\\' || name.front() == '/';
-}
-
-// A name without a full path lives in the Windows folder, as Windows keeps win.ini there.
+// Windows looks for a bare file name (no folder part, no drive) in the Windows folder, where it
+// keeps win.ini; every other name, relative ones like ".\app.ini" included, names the file a
+// file function would open, so a program that keeps its file beside it finds it there.
 std::string IniWindowsName(LPCSTR fileName) {
-    std::string_view name = fileName != nullptr && *fileName != '\0' ? fileName : "win.ini";
-    if (IsFullPath(name))
+    const std::string_view name = fileName != nullptr ? fileName : "win.ini";
+    if (name.find_first_of("\\/:") != std::string_view::npos)
         return std::string(name);
     return "C:\\Windows\\" + std::string(name);
 }
@@ -47,6 +46,10 @@ std::string KeepHostPath(std::string_view path) {
 // at the path's entries) costs more than the cached read itself. Other names depend on the
 // current folder and are translated for every read.
 std::shared_ptr<const IniDocument> ReadDocument(LPCSTR fileName, DWORD& error) {
+    if (fileName != nullptr && *fileName == '\0') {
+        error = ERROR_ACCESS_DENIED; // no file has that name; Windows refuses it as well
+        return nullptr;
+    }
     const std::string windowsName = IniWindowsName(fileName);
     if (IsFullyQualified(windowsName))
         return krd::ini::ReadIniFile(windowsName, &ResolveWindowsName, error);
@@ -98,15 +101,41 @@ std::string_view DefaultText(LPCSTR text) {
     return value;
 }
 
-// Digits after an optional sign, accumulated in 32 bits as Windows does.
-UINT ParseDecimal(std::string_view text) {
+int DigitValue(char ch) {
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'a' && ch <= 'f')
+        return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
+    return -1;
+}
+
+// A number the way Windows reads one from a profile: leading blanks and control characters
+// skipped, an optional sign, then "0x" for hexadecimal, "0o" for octal or "0b" for binary
+// digits (lower-case prefixes only), decimal ones otherwise, up to the first character that is
+// no digit of the base. Accumulated in 32 bits with wrap-around, as Windows does.
+UINT ParseProfileNumber(std::string_view text) {
     size_t pos = 0;
+    while (pos < text.size() && static_cast<unsigned char>(text[pos]) <= ' ')
+        ++pos;
     bool negative = false;
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+'))
         negative = text[pos++] == '-';
+    UINT base = 10;
+    if (pos + 1 < text.size() && text[pos] == '0') {
+        const char prefix = text[pos + 1];
+        base = prefix == 'x' ? 16 : prefix == 'o' ? 8 : prefix == 'b' ? 2 : 10;
+        if (base != 10)
+            pos += 2;
+    }
     UINT value = 0;
-    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
-        value = value * 10u + static_cast<UINT>(text[pos] - '0');
+    for (; pos < text.size(); ++pos) {
+        const int digit = DigitValue(text[pos]);
+        if (digit < 0 || static_cast<UINT>(digit) >= base)
+            break;
+        value = value * base + static_cast<UINT>(digit);
+    }
     return negative ? 0u - value : value;
 }
 
@@ -126,6 +155,40 @@ bool CanBeWritten(LPCSTR section, LPCSTR key, LPCSTR value) {
             return false;
     }
     return value == nullptr || !HasLineBreak(value);
+}
+
+// The strings of a section's new content, each with its NUL, the list ended by an empty one.
+// A string with a line break, or one that would start a section, would not read back as one
+// line of the section: the whole list is refused then.
+bool SplitSectionLines(LPCSTR list, std::vector<std::string>& lines) {
+    for (LPCSTR line = list; *line != '\0'; line += std::strlen(line) + 1) {
+        const std::string_view text(line);
+        const std::string_view trimmed = krd::ini::TrimBlanks(text);
+        if (HasLineBreak(text) || (!trimmed.empty() && trimmed.front() == '['))
+            return false;
+        lines.emplace_back(text);
+    }
+    return true;
+}
+
+// Changes the file under its lock. An empty name names no file: Windows refuses it rather
+// than writing win.ini as it does for a null name.
+BOOL EditFile(LPCSTR fileName, const std::function<bool(IniDocument&)>& edit) {
+    if (fileName != nullptr && *fileName == '\0') {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    const std::string path = krd::ResolvedHostPath(IniWindowsName(fileName));
+    if (path.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    DWORD error = ERROR_SUCCESS;
+    if (!krd::ini::UpdateIniFile(path, edit, error)) {
+        SetLastError(error);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 } // namespace
@@ -164,7 +227,7 @@ UINT GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPC
         return static_cast<UINT>(nDefault);
     }
     SetLastError(ERROR_SUCCESS);
-    return ParseDecimal(*value);
+    return ParseProfileNumber(*value);
 }
 
 BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString,
@@ -175,22 +238,54 @@ BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStr
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const std::string path = krd::ResolvedHostPath(IniWindowsName(lpFileName));
-    if (path.empty()) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return FALSE;
-    }
-    const auto edit = [&](IniDocument& document) {
+    return EditFile(lpFileName, [&](IniDocument& document) {
         if (lpKeyName == nullptr)
             return document.RemoveSection(lpAppName);
         if (lpString == nullptr)
             return document.RemoveKey(lpAppName, lpKeyName);
         return document.SetValue(lpAppName, lpKeyName, lpString);
-    };
+    });
+}
+
+DWORD GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize,
+                                LPCSTR lpFileName) {
+    if (lpReturnedString == nullptr || nSize == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (lpAppName == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return CopyList({}, lpReturnedString, nSize);
+    }
     DWORD error = ERROR_SUCCESS;
-    if (!krd::ini::UpdateIniFile(path, edit, error)) {
-        SetLastError(error);
+    const auto document = ReadDocument(lpFileName, error);
+    SetLastError(document != nullptr ? ERROR_SUCCESS : error);
+    return CopyList(document ? document->SectionLines(lpAppName) : std::vector<std::string>{},
+                    lpReturnedString, nSize);
+}
+
+DWORD GetPrivateProfileSectionNamesA(LPSTR lpszReturnBuffer, DWORD nSize, LPCSTR lpFileName) {
+    if (lpszReturnBuffer == nullptr || nSize == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    DWORD error = ERROR_SUCCESS;
+    const auto document = ReadDocument(lpFileName, error);
+    SetLastError(document != nullptr ? ERROR_SUCCESS : error);
+    return CopyList(document ? document->SectionNames() : std::vector<std::string>{},
+                    lpszReturnBuffer, nSize);
+}
+
+BOOL WritePrivateProfileSectionA(LPCSTR lpAppName, LPCSTR lpString, LPCSTR lpFileName) {
+    std::vector<std::string> lines;
+    if (lpAppName == nullptr || !CanBeWritten(lpAppName, nullptr, nullptr) ||
+        (lpString != nullptr && !SplitSectionLines(lpString, lines))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return TRUE;
+    return EditFile(lpFileName, [&](IniDocument& document) {
+        if (lpString == nullptr)
+            return document.RemoveSection(lpAppName);
+        return document.ReplaceSectionLines(lpAppName, lines);
+    });
 }

@@ -1,7 +1,8 @@
 // RegistryHandles.cpp: the table of open registry key handles and their access rights.
 #include "RegistryHandles.h"
 
-#include <mutex>
+#include <krd/platform/base/detail/ThreadSafety.h>
+
 #include <unordered_map>
 
 namespace krd::registry {
@@ -13,17 +14,33 @@ constexpr REGSAM kGenericExecute = 0x20000000u;
 constexpr REGSAM kGenericAll = 0x10000000u;
 constexpr REGSAM kMaximumAllowed = 0x02000000u;
 
+/// An open handle: its key and rights, and its value enumeration's position.
+struct HandleEntry {
+    OpenKey key;
+    EnumCursor values;
+};
+
 struct HandleTable {
-    std::mutex mutex;
-    std::unordered_map<ULONG_PTR, OpenKey> open;
+    Mutex mutex;
+    std::unordered_map<ULONG_PTR, HandleEntry> open KRD_GUARDED_BY(mutex);
+    // The predefined roots are open for ever; only their enumeration positions are kept.
+    std::unordered_map<ULONG_PTR, EnumCursor> rootCursors KRD_GUARDED_BY(mutex);
     // Handles are small multiples of 4 like kernel handles; they are never reused, so a stale
     // handle cannot reach a key that another part of the program opened later.
-    ULONG_PTR next = 0x1000;
+    ULONG_PTR next KRD_GUARDED_BY(mutex) = 0x1000;
 };
 
 HandleTable& Table() {
     static HandleTable* table = new HandleTable;
     return *table;
+}
+
+bool IsRoot(HKEY handle) {
+    return handle == HKEY_CURRENT_USER || handle == HKEY_LOCAL_MACHINE;
+}
+
+ULONG_PTR ValueOf(HKEY handle) {
+    return reinterpret_cast<ULONG_PTR>(handle);
 }
 
 REGSAM MapGenericRights(REGSAM access) {
@@ -45,16 +62,13 @@ std::optional<OpenKey> LookUpHandle(HKEY handle) {
     if (handle == HKEY_LOCAL_MACHINE)
         return OpenKey{kLocalMachineRoot, KEY_ALL_ACCESS};
     HandleTable& table = Table();
-    std::lock_guard lock(table.mutex);
-    const auto found = table.open.find(reinterpret_cast<ULONG_PTR>(handle));
+    MutexLock lock(table.mutex);
+    const auto found = table.open.find(ValueOf(handle));
     if (found == table.open.end())
         return std::nullopt;
-    return found->second;
+    return found->second.key;
 }
 
-/// The error code of a store result. A store that cannot be opened gives ERROR_CANTOPEN; a
-/// failure of the database gives the code that fits the kind of call (ERROR_CANTOPEN,
-/// ERROR_CANTREAD or ERROR_CANTWRITE).
 LSTATUS ErrorOf(StoreStatus status, LSTATUS storeFailure) {
     switch (status) {
     case StoreStatus::Ok:
@@ -89,19 +103,41 @@ LSTATUS LookUpHandleWithRight(HKEY handle, REGSAM right, KeyId& key) {
 
 HKEY AddHandle(KeyId key, REGSAM access) {
     HandleTable& table = Table();
-    std::lock_guard lock(table.mutex);
+    MutexLock lock(table.mutex);
     const ULONG_PTR value = table.next;
     table.next += 4;
-    table.open.emplace(value, OpenKey{key, MapGenericRights(access)});
+    table.open.emplace(value, HandleEntry{OpenKey{key, MapGenericRights(access)}, {}});
     return reinterpret_cast<HKEY>(value);
 }
 
 bool RemoveHandle(HKEY handle) {
-    if (handle == HKEY_CURRENT_USER || handle == HKEY_LOCAL_MACHINE)
+    if (IsRoot(handle))
         return true;
     HandleTable& table = Table();
-    std::lock_guard lock(table.mutex);
-    return table.open.erase(reinterpret_cast<ULONG_PTR>(handle)) == 1;
+    MutexLock lock(table.mutex);
+    return table.open.erase(ValueOf(handle)) == 1;
+}
+
+EnumCursor ValueCursorOf(HKEY handle) {
+    HandleTable& table = Table();
+    MutexLock lock(table.mutex);
+    if (IsRoot(handle)) {
+        const auto found = table.rootCursors.find(ValueOf(handle));
+        return found != table.rootCursors.end() ? found->second : EnumCursor{};
+    }
+    const auto found = table.open.find(ValueOf(handle));
+    return found != table.open.end() ? found->second.values : EnumCursor{};
+}
+
+void KeepValueCursor(HKEY handle, const EnumCursor& cursor) {
+    HandleTable& table = Table();
+    MutexLock lock(table.mutex);
+    if (IsRoot(handle)) {
+        table.rootCursors[ValueOf(handle)] = cursor;
+        return;
+    }
+    if (const auto found = table.open.find(ValueOf(handle)); found != table.open.end())
+        found->second.values = cursor;
 }
 
 } // namespace krd::registry

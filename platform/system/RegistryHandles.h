@@ -34,4 +34,10 @@ HKEY AddHandle(KeyId key, REGSAM access);
 /// Closes the handle; false when it was not open. Predefined roots stay valid.
 bool RemoveHandle(HKEY handle);
 
+/// Where the handle's value enumeration stood after its last call (no position at first).
+EnumCursor ValueCursorOf(HKEY handle);
+/// Keeps the position of the handle's last value enumeration call; nothing when the handle was
+/// closed meanwhile.
+void KeepValueCursor(HKEY handle, const EnumCursor& cursor);
+
 } // namespace krd::registry

@@ -1,129 +1,83 @@
-// RegistryStore.h: the registry store: keys and values in the prefix's SQLite database.
+// RegistryStore.h: the registry store: the key tree and its values in the prefix's database.
 #pragma once
 
-#include "RegistrySnapshotFile.h"
-#include "RegistryStartReads.h"
+#include "RegistryConnection.h"
 #include "RegistryTypes.h"
 
-#include <chrono>
+#include <krd/platform/base/detail/ThreadSafety.h>
+
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
-namespace krd::registry {
-class StatementUse;
-}
-
 namespace krd::registry {
 
-/// The path levels below a key, already split at "\".
-using KeyPath = std::vector<std::string_view>;
-
-/// One SQLite connection per process, shared by all threads under a mutex. Every operation is
-/// one transaction; writers take the write lock at the start (BEGIN IMMEDIATE) and wait for
-/// other processes with a busy timeout and a retry loop, so concurrent writers all succeed and
-/// no reader sees half of a change. Names are matched through their folded form (see
-/// NameFolding.h) and keep the spelling of their first creation.
+/// The key tree of the prefix's store (registry.db, created with mode 0600 on first use). One
+/// per process, shared by all threads under one lock; every operation is one transaction of
+/// the store's connection. Names are matched through their folded form (see NameFolding.h) and
+/// keep the spelling of their first creation.
 class RegistryStore {
 public:
-    /// The store of the prefix (registry.db, created with mode 0600 on first use).
+    /// The store of the prefix.
     static RegistryStore& Instance();
 
-    ~RegistryStore();
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
 
-    StoreResult<CreatedKey> CreateKey(KeyId base, const KeyPath& path);
-    StoreResult<KeyId> OpenKey(KeyId base, const KeyPath& path);
+    StoreResult<CreatedKey> CreateKey(KeyId base, const KeyPath& path) KRD_EXCLUDES(m_mutex);
+    StoreResult<KeyId> OpenKey(KeyId base, const KeyPath& path) KRD_EXCLUDES(m_mutex);
     /// Removes the key at the path (an empty path: base itself) when it has no subkeys.
-    StoreStatus DeleteKey(KeyId base, const KeyPath& path);
+    StoreStatus DeleteKey(KeyId base, const KeyPath& path) KRD_EXCLUDES(m_mutex);
     /// Removes the key at the path with all its subkeys and values.
-    StoreStatus DeleteTree(KeyId base, const KeyPath& path);
+    StoreStatus DeleteTree(KeyId base, const KeyPath& path) KRD_EXCLUDES(m_mutex);
+    /// Removes every subkey and value of the key; the key itself stays (a root too).
+    StoreStatus ClearKey(KeyId key) KRD_EXCLUDES(m_mutex);
+    /// Counts and longest lengths of the key's subkeys and values.
+    StoreResult<KeyInfo> QueryInfo(KeyId key) KRD_EXCLUDES(m_mutex);
 
-    StoreResult<StoredValue> QueryValue(KeyId key, std::string_view name);
+    StoreResult<StoredValue> QueryValue(KeyId key, std::string_view name) KRD_EXCLUDES(m_mutex);
     StoreStatus SetValue(KeyId key, std::string_view name, std::uint32_t type,
-                         std::string_view data);
-    StoreStatus DeleteValue(KeyId key, std::string_view name);
+                         std::string_view data) KRD_EXCLUDES(m_mutex);
+    StoreStatus DeleteValue(KeyId key, std::string_view name) KRD_EXCLUDES(m_mutex);
 
-    StoreResult<SubkeyEntry> EnumSubkey(KeyId key, std::uint32_t index);
-    StoreResult<StoredValue> EnumValue(KeyId key, std::uint32_t index);
+    /// The subkey at the index, subkeys ordered by their folded names.
+    StoreResult<SubkeyEntry> EnumSubkey(KeyId key, std::uint32_t index) KRD_EXCLUDES(m_mutex);
+    /// The value at the index, values in the order of their first storing. The cursor is where
+    /// the caller's previous call stood: when it still holds and the index is the same or the
+    /// next, the value is found from there (an enumeration costs one step per value); afterwards
+    /// it holds this call's position.
+    StoreResult<StoredValue> EnumValue(KeyId key, std::uint32_t index, EnumCursor& cursor)
+        KRD_EXCLUDES(m_mutex);
     /// The value of the name in every direct subkey that has one, in one read (a table kept as
     /// one subkey per entry is read whole without a call per entry).
-    StoreResult<std::vector<SubkeyValue>> SubkeyValues(KeyId key, std::string_view valueName);
+    StoreResult<std::vector<SubkeyValue>> SubkeyValues(KeyId key, std::string_view valueName)
+        KRD_EXCLUDES(m_mutex);
 
-    /// Ends the program's start (the library's process attach is done): a start the snapshot
-    /// could not answer whole leaves a new one for the next, and no read is answered from it
-    /// any more. Until then reads that the snapshot answers do not open the store.
-    void EndStartPhase();
+    /// Writes every committed change through to the database file on the disk.
+    StoreStatus Flush() KRD_EXCLUDES(m_mutex);
 
-    /// Closes this process's connection; the next call opens it again. The last connection to
-    /// close folds the write-ahead log into the database, so the next program to open the store
-    /// need not read the log back first.
-    void Close();
+    /// Closes this process's connection; the next call opens it again.
+    void Close() KRD_EXCLUDES(m_mutex);
 
     /// The database file of the store.
     static std::string DatabasePath();
 
 private:
-    enum Query : int;
     RegistryStore();
+    ~RegistryStore() = default;
 
-    template <class Body> StoreStatus RunWrite(Body body);
-    template <class Body> StoreStatus RunRead(Body body);
+    /// The folded form of the name, in a buffer reused from call to call.
+    std::string_view Fold(std::string_view name) KRD_REQUIRES(m_mutex);
     /// One write transaction on the key at the path, which must exist and be no root; the body
-    /// gets its id.
+    /// gets the connection and the key's id.
     template <class Body>
-    StoreStatus WriteToDeletableKey(KeyId base, const KeyPath& path, Body body);
-    /// One read transaction that runs the body only when the key exists.
-    template <class Body> StoreStatus ReadExistingKey(KeyId key, Body body);
-    template <class Row>
-    StoreResult<Row> ReadRowAt(KeyId key, std::uint32_t index, Query query,
-                               Row (*read)(const StatementUse&));
-    StoreStatus EnsureOpen();
-    StoreStatus OpenDatabase();
-    void CloseDatabase();
-    sqlite3_stmt* Statement(Query query);
-    StoreStatus Exec(const char* sql);
-    /// Runs a prepared statement that gives no rows (the transaction control).
-    StoreStatus Run(Query query);
-    /// The user_version of the open database; -1 when it cannot be read.
-    int SchemaVersion();
+    StoreStatus WriteToDeletableKey(KeyId base, const KeyPath& path, Body body)
+        KRD_EXCLUDES(m_mutex);
 
-    template <class T, class Find, class Load>
-    StoreResult<T> AnswerAtStart(StartRead read, Find find, Load load);
-    StoreResult<CreatedKey> CreateKeyInStore(KeyId base, const KeyPath& path);
-    StoreResult<KeyId> OpenKeyInStore(KeyId base, const KeyPath& path);
-    StoreResult<StoredValue> QueryValueInStore(KeyId key);
-    StoreResult<std::vector<SubkeyValue>> SubkeyValuesInStore(KeyId key, const std::string& folded);
-    StoreStatus SelectValueRow(KeyId key, std::string_view folded, StoreResult<StoredValue>& row);
-    StoreStatus SelectSubkeyValueRows(KeyId key, std::string_view folded,
-                                      std::vector<SubkeyValue>& rows);
-    StoreStatus SelectChildIds(KeyId key, std::vector<KeyId>& children);
-
-    void RenewSnapshot(const std::vector<StartRead>& reads);
-    StoreStatus AddAnswer(RegistrySnapshot& snapshot, const StartRead& read);
-    /// Takes the snapshot's lock for a write transaction; false when another program holds it
-    /// beyond the deadline.
-    bool GuardSnapshotForWrite(std::chrono::steady_clock::time_point deadline);
-
-    StoreResult<KeyId> FindChild(KeyId parent, std::string_view name);
-    StoreResult<KeyId> WalkPath(KeyId base, const KeyPath& path);
-    StoreStatus KeyExists(KeyId key);
-    StoreStatus RemoveKeyRows(KeyId key);
-    StoreStatus Touch(KeyId key);
-
-    std::mutex m_mutex;
-    sqlite3* m_db = nullptr;
-    unsigned m_openedIn = 0; ///< fork generation of the process that opened the database
-    std::vector<sqlite3_stmt*> m_statements;
-    std::string m_foldBuffer;
-    RegistrySnapshotFile m_snapshotFile;
-    RegistryStartReads m_startReads;
+    Mutex m_mutex;
+    RegistryConnection m_connection KRD_GUARDED_BY(m_mutex);
+    std::string m_foldBuffer KRD_GUARDED_BY(m_mutex);
 };
 
 } // namespace krd::registry

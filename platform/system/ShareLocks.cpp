@@ -1,6 +1,8 @@
 // ShareLocks.cpp: the Windows share modes of open files, kept as open-file-description locks.
 #include "ShareLocks.h"
 
+#include <krd/platform/system/detail/UniqueFd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
@@ -92,12 +94,10 @@ void SetDeletePendingLock(int lockFd, bool pending) {
 }
 
 ShareResult TestShareAccess(const char* hostPath, unsigned access, unsigned share) {
-    const int fd = ::open(hostPath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
+    const UniqueFd fd(::open(hostPath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd)
         return ShareResult::granted;
-    const ShareResult result = AcquireShareLocks(fd, access, share);
-    ::close(fd);
-    return result;
+    return AcquireShareLocks(fd.Get(), access, share);
 }
 
 } // namespace krd

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ std::optional<std::string> UserDirectory(const std::string& name) {
         std::string value = line.substr(key.size());
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
+        if (value.find('\0') != std::string::npos)
+            continue; // no path holds a NUL byte; the system calls would stop there
         if (value.compare(0, 5, "$HOME") == 0)
             value = HomeFolder() + value.substr(5);
         else if (value.empty() || value[0] != '/')
@@ -61,19 +64,47 @@ std::string WithoutTrailingSlash(std::string path) {
     return path;
 }
 
+/// True when the two paths name the same folder as far as their texts tell ("$HOME/." is
+/// the home folder too).
+bool SameFolderName(const std::string& a, const std::string& b) {
+    auto normal = [](const std::string& path) {
+        return WithoutTrailingSlash(std::filesystem::path(path).lexically_normal().string());
+    };
+    return normal(a) == normal(b);
+}
+
+// The XDG folder of that name when one is configured. One that is the home folder itself
+// counts as none, as the XDG tools take it.
+std::string ConfiguredUserFolder(const std::string& name) {
+    const std::optional<std::string> folder = UserDirectory(name);
+    if (!folder)
+        return std::string();
+    std::string path = WithoutTrailingSlash(*folder);
+    return SameFolderName(path, HomeFolder()) ? std::string() : path;
+}
+
+// Windows always has a documents folder, and programs put their files below it. An account
+// without desktop setup has no XDG one: ~/Documents takes its place then.
+std::string DocumentsFolder() {
+    if (std::string configured = ConfiguredUserFolder("DOCUMENTS"); !configured.empty())
+        return configured;
+    const std::string home = WithoutTrailingSlash(HomeFolder());
+    if (home.empty() || home[0] != '/')
+        return std::string();
+    return (home == "/" ? std::string() : home) + "/Documents";
+}
+
 enum class FolderLookup { found, missing, unknownId };
 
-// The Linux folder of a CSIDL id. An XDG folder that equals the home folder counts as not
-// configured, as the XDG tools treat it.
+// The Linux folder of a CSIDL id; created when asked for and missing.
 FolderLookup HostFolderOf(int folder, bool create, std::string& hostPath) {
-    std::optional<std::string> userDirectory;
     switch (folder & 0xFF) {
     case CSIDL_PERSONAL:
-        userDirectory = UserDirectory("DOCUMENTS");
+        hostPath = DocumentsFolder();
         break;
     case CSIDL_DESKTOP:
     case CSIDL_DESKTOPDIRECTORY:
-        userDirectory = UserDirectory("DESKTOP");
+        hostPath = ConfiguredUserFolder("DESKTOP");
         break;
     case CSIDL_APPDATA:
         hostPath = EnvironmentFolder("XDG_CONFIG_HOME", "/.config");
@@ -91,11 +122,6 @@ FolderLookup HostFolderOf(int folder, bool create, std::string& hostPath) {
         return FolderLookup::missing;
     default:
         return FolderLookup::unknownId;
-    }
-    if (userDirectory) {
-        hostPath = WithoutTrailingSlash(*userDirectory);
-        if (hostPath == WithoutTrailingSlash(HomeFolder()))
-            return FolderLookup::missing;
     }
     if (hostPath.empty())
         return FolderLookup::missing;

@@ -4,6 +4,7 @@
 #include "HostFiles.h"
 #include "PosixError.h"
 #include <krd/platform/system/detail/DriveMap.h>
+#include <krd/platform/system/detail/UniqueFd.h>
 
 #include <krd/platform/base/LastError.h>
 
@@ -83,9 +84,10 @@ UINT GetTempFileNameA(LPCSTR pathName, LPCSTR prefixString, UINT unique, LPSTR t
             continue;
         const std::string name = TempFileName(pathName, prefixString, number);
         const std::string hostName = krd::ResolvedHostPath(name);
-        const int fd = ::open(hostName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
+        // The empty file only reserves the name; it is closed again at once.
+        if (const krd::UniqueFd created(
+                ::open(hostName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            created) {
             std::memcpy(tempFileName, name.c_str(), name.size() + 1);
             SetLastError(ERROR_SUCCESS);
             return number;

@@ -2,6 +2,7 @@
 #include <krd/platform/ui/Accelerators.h>
 
 #include <krd/platform/base/LastError.h>
+#include <krd/platform/base/detail/ThreadSafety.h>
 #include <krd/platform/system/Resources.h>
 #include <krd/platform/ui/KeyState.h>
 #include <krd/platform/ui/MessageQueue.h>
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -26,7 +26,7 @@ public:
     }
 
     HACCEL Add(std::vector<ACCEL> entries) {
-        std::lock_guard lock(m_mutex);
+        krd::MutexLock lock(m_mutex);
         const std::uintptr_t handle = m_next;
         m_next += 4;
         m_tables.emplace(handle, std::move(entries));
@@ -34,7 +34,7 @@ public:
     }
 
     bool Copy(HACCEL table, std::vector<ACCEL>& out) {
-        std::lock_guard lock(m_mutex);
+        krd::MutexLock lock(m_mutex);
         const auto found = m_tables.find(reinterpret_cast<std::uintptr_t>(table));
         if (found == m_tables.end())
             return false;
@@ -43,14 +43,14 @@ public:
     }
 
     bool Remove(HACCEL table) {
-        std::lock_guard lock(m_mutex);
+        krd::MutexLock lock(m_mutex);
         return m_tables.erase(reinterpret_cast<std::uintptr_t>(table)) != 0;
     }
 
 private:
-    std::mutex m_mutex;
-    std::unordered_map<std::uintptr_t, std::vector<ACCEL>> m_tables;
-    std::uintptr_t m_next = 0x20010;
+    krd::Mutex m_mutex;
+    std::unordered_map<std::uintptr_t, std::vector<ACCEL>> m_tables KRD_GUARDED_BY(m_mutex);
+    std::uintptr_t m_next KRD_GUARDED_BY(m_mutex) = 0x20010;
 };
 
 } // namespace

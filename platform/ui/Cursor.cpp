@@ -1,10 +1,10 @@
 // Cursor.cpp: the system cursors, the current cursor and the application's wait cursor.
 #include <krd/platform/base/LastError.h>
+#include <krd/platform/base/detail/ThreadSafety.h>
 #include <krd/platform/ui/Cursor.h>
 #include <krd/platform/ui/Presenter.h>
 
 #include <cstdint>
-#include <mutex>
 
 namespace {
 
@@ -13,10 +13,10 @@ constexpr std::uintptr_t kLastSystemCursor = 32651;
 constexpr std::uintptr_t kCursorHandleBase = 0x7F000000;
 
 struct CursorState {
-    std::mutex lock;
-    HCURSOR current = nullptr;
-    int waitCount = 0;
-    HCURSOR beforeWait = nullptr;
+    krd::Mutex lock;
+    HCURSOR current KRD_GUARDED_BY(lock) = nullptr;
+    int waitCount KRD_GUARDED_BY(lock) = 0;
+    HCURSOR beforeWait KRD_GUARDED_BY(lock) = nullptr;
 };
 
 CursorState& State() {
@@ -44,7 +44,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR previous = nullptr;
     {
         CursorState& state = State();
-        std::lock_guard lock(state.lock);
+        krd::MutexLock lock(state.lock);
         previous = state.current;
         state.current = cursor;
     }
@@ -55,14 +55,14 @@ HCURSOR SetCursor(HCURSOR cursor) {
 
 HCURSOR GetCursor() {
     CursorState& state = State();
-    std::lock_guard lock(state.lock);
+    krd::MutexLock lock(state.lock);
     return state.current;
 }
 
 void BeginWaitCursor() {
     {
         CursorState& state = State();
-        std::lock_guard lock(state.lock);
+        krd::MutexLock lock(state.lock);
         if (state.waitCount++ > 0)
             return;
         state.beforeWait = state.current;
@@ -74,7 +74,7 @@ void EndWaitCursor() {
     HCURSOR restore = nullptr;
     {
         CursorState& state = State();
-        std::lock_guard lock(state.lock);
+        krd::MutexLock lock(state.lock);
         if (state.waitCount == 0 || --state.waitCount > 0)
             return;
         restore = state.beforeWait != nullptr ? state.beforeWait : LoadCursorA(nullptr, IDC_ARROW);
@@ -85,7 +85,7 @@ void EndWaitCursor() {
 void RestoreWaitCursor() {
     {
         CursorState& state = State();
-        std::lock_guard lock(state.lock);
+        krd::MutexLock lock(state.lock);
         if (state.waitCount == 0)
             return;
     }
@@ -94,6 +94,6 @@ void RestoreWaitCursor() {
 
 BOOL krd::IsWaitCursorWanted() {
     CursorState& state = State();
-    std::lock_guard lock(state.lock);
+    krd::MutexLock lock(state.lock);
     return state.waitCount > 0 ? TRUE : FALSE;
 }

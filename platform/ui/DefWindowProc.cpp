@@ -15,18 +15,16 @@ using namespace krd::ui;
 
 namespace {
 
-void SetText(HWND hwnd, LPCSTR text) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+void SetText(HWND hwnd, LPCSTR text) KRD_EXCLUDES(gStationLock) {
+    krd::MutexLock lock(gStationLock);
     if (Window* window = FindLocked(hwnd)) {
         window->text = text != nullptr ? text : "";
         InvalidateLocked(*window, nullptr, true, false);
     }
 }
 
-std::string TextOf(HWND hwnd) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+std::string TextOf(HWND hwnd) KRD_EXCLUDES(gStationLock) {
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLocked(hwnd);
     return window != nullptr ? window->text : std::string();
 }
@@ -43,13 +41,12 @@ LRESULT CopyText(HWND hwnd, WPARAM size, LPARAM buffer) {
 }
 
 /// The frame and caption of the window, drawn around its client area.
-void PaintFrame(HWND hwnd) {
+void PaintFrame(HWND hwnd) KRD_EXCLUDES(gStationLock) {
     DWORD style = 0, exStyle = 0;
     RECT rect{};
     std::string text;
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         const Window* window = FindLocked(hwnd);
         if (window == nullptr)
             return;
@@ -76,12 +73,11 @@ void PaintFrame(HWND hwnd) {
 }
 
 /// Fills the client area with the class background; false when the class has none.
-bool EraseBackground(HWND hwnd, HDC dc) {
+bool EraseBackground(HWND hwnd, HDC dc) KRD_EXCLUDES(gStationLock) {
     HBRUSH background = nullptr;
     RECT client{};
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         const Window* window = FindLocked(hwnd);
         if (window == nullptr)
             return false;

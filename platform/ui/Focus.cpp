@@ -11,7 +11,7 @@ using namespace krd::ui;
 namespace {
 
 /// The window when it is a live window of the calling thread (lock held).
-Window* OwnWindowLocked(HWND hwnd) {
+Window* OwnWindowLocked(HWND hwnd) KRD_REQUIRES(gStationLock) {
     Window* window = FindLocked(hwnd);
     return window != nullptr && window->queue->threadId == GetCurrentThreadId() ? window : nullptr;
 }
@@ -23,8 +23,7 @@ HWND SetFocus(HWND hWnd) {
     HWND old = nullptr;
     HWND root = nullptr;
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         old = queue->focus;
         if (hWnd != nullptr) {
             const Window* window = OwnWindowLocked(hWnd);
@@ -58,8 +57,7 @@ HWND SetFocus(HWND hWnd) {
 
 HWND GetFocus() {
     const ThreadQueue* queue = CurrentQueueIfAny();
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     return queue != nullptr ? queue->focus : nullptr;
 }
 
@@ -68,7 +66,7 @@ HWND SetActiveWindow(HWND hWnd) {
     HWND old = nullptr;
     {
         Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         if (hWnd != nullptr && OwnWindowLocked(hWnd) == nullptr) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
@@ -89,15 +87,14 @@ HWND SetActiveWindow(HWND hWnd) {
 
 HWND GetActiveWindow() {
     const ThreadQueue* queue = CurrentQueueIfAny();
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     return queue != nullptr ? queue->active : nullptr;
 }
 
 BOOL SetForegroundWindow(HWND hWnd) {
     {
         Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         Window* window = FindLockedOrError(hWnd);
         if (window == nullptr)
             return FALSE;
@@ -115,6 +112,6 @@ BOOL SetForegroundWindow(HWND hWnd) {
 
 HWND GetForegroundWindow() {
     Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     return station.foreground;
 }

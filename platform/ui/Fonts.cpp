@@ -339,7 +339,8 @@ int DrawTextA(HDC handle, LPCSTR text, int count, LPRECT rect, UINT format) {
         for (auto [at, n] : underlined) {
             PangoAttribute* u = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
             u->start_index = static_cast<guint>(offsets[static_cast<size_t>(at)]);
-            u->end_index = static_cast<guint>(offsets[static_cast<size_t>(at + n)]);
+            u->end_index =
+                static_cast<guint>(offsets[static_cast<size_t>(at) + static_cast<size_t>(n)]);
             pango_attr_list_insert(list, u);
         }
         pango_layout_set_attributes(layout, list);

@@ -1,10 +1,11 @@
 // GdiObjectTable.cpp: the handle table of drawing objects and the stock objects.
 #include "GdiObjectTable.h"
 
+#include <krd/platform/base/detail/ThreadSafety.h>
+
 #include <pango/pango-font.h>
 
 #include <cstdint>
-#include <mutex>
 #include <unordered_map>
 
 namespace krd::gdi {
@@ -12,9 +13,9 @@ namespace krd::gdi {
 namespace {
 
 struct ObjectTable {
-    std::mutex mutex;
-    std::unordered_map<std::uintptr_t, std::shared_ptr<GdiObject>> objects;
-    std::uintptr_t next = 0x10000;
+    Mutex mutex;
+    std::unordered_map<std::uintptr_t, std::shared_ptr<GdiObject>> objects KRD_GUARDED_BY(mutex);
+    std::uintptr_t next KRD_GUARDED_BY(mutex) = 0x10000;
 };
 
 ObjectTable& Table() {
@@ -51,7 +52,7 @@ FontObject::~FontObject() {
 
 void* Insert(std::shared_ptr<GdiObject> object) {
     ObjectTable& table = Table();
-    std::lock_guard lock(table.mutex);
+    MutexLock lock(table.mutex);
     const std::uintptr_t handle = table.next;
     table.next += 4;
     table.objects.emplace(handle, std::move(object));
@@ -60,7 +61,7 @@ void* Insert(std::shared_ptr<GdiObject> object) {
 
 std::shared_ptr<GdiObject> Find(const void* handle) {
     ObjectTable& table = Table();
-    std::lock_guard lock(table.mutex);
+    MutexLock lock(table.mutex);
     auto it = table.objects.find(reinterpret_cast<std::uintptr_t>(handle));
     return it == table.objects.end() ? nullptr : it->second;
 }
@@ -68,7 +69,7 @@ std::shared_ptr<GdiObject> Find(const void* handle) {
 bool Remove(const void* handle) {
     std::shared_ptr<GdiObject> removed; // destroyed outside the lock
     ObjectTable& table = Table();
-    std::lock_guard lock(table.mutex);
+    MutexLock lock(table.mutex);
     auto it = table.objects.find(reinterpret_cast<std::uintptr_t>(handle));
     if (it == table.objects.end())
         return false;
@@ -144,11 +145,14 @@ std::shared_ptr<GdiObject> MakeStockObject(int index) {
 } // namespace
 
 HGDIOBJ StockObject(int index) {
-    static std::mutex mutex;
-    static std::unordered_map<int, HGDIOBJ> stock;
-    std::lock_guard lock(mutex);
-    auto it = stock.find(index);
-    if (it != stock.end())
+    struct StockObjects {
+        Mutex mutex;
+        std::unordered_map<int, HGDIOBJ> handles KRD_GUARDED_BY(mutex);
+    };
+    static StockObjects stock;
+    MutexLock lock(stock.mutex);
+    auto it = stock.handles.find(index);
+    if (it != stock.handles.end())
         return it->second;
     HGDIOBJ handle = nullptr;
     if (index == SYSTEM_FONT || index == DEFAULT_GUI_FONT) {
@@ -157,7 +161,7 @@ HGDIOBJ StockObject(int index) {
         handle = Insert(std::move(object));
     }
     if (handle)
-        stock.emplace(index, handle);
+        stock.handles.emplace(index, handle);
     return handle;
 }
 

@@ -51,6 +51,9 @@ Gdiplus::Status Decode(const codecs::Bytes& bytes, GdiPlusImageData& data) {
         data.errorText = "Unbekanntes Bildformat.";
         return Gdiplus::UnknownImageFormat;
     }
+    // A format whose codec cannot be loaded has no decoder here, as on a system without it.
+    if (!codecs::CodecAvailable(format, data.errorText))
+        return Gdiplus::UnknownImageFormat;
     if (!codecs::DecodeImage(bytes.data(), bytes.size(), data.pixels, data.errorText)) {
         data.pixels = PixelImage{};
         return Gdiplus::InvalidParameter;

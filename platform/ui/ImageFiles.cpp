@@ -2,6 +2,7 @@
 #include "GdiPlusImageData.h"
 
 #include <krd/platform/system/detail/DriveMap.h>
+#include <krd/platform/system/detail/UniqueFd.h>
 
 #include <krd/platform/base/CodePages.h>
 
@@ -47,8 +48,8 @@ Gdiplus::Status ReadImageFile(const WCHAR* fileName, codecs::Bytes& bytes, std::
     const std::string path = HostFileName(fileName);
     if (path.empty())
         return Gdiplus::FileNotFound;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file) {
         const int code = errno;
         error = "Datei kann nicht ge\xF6"
                 "ffnet werden.";
@@ -56,11 +57,10 @@ Gdiplus::Status ReadImageFile(const WCHAR* fileName, codecs::Bytes& bytes, std::
     }
     std::uint8_t block[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
+        const ssize_t n = ::read(file.Get(), block, sizeof block);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            ::close(fd);
             error = "Datei kann nicht gelesen werden.";
             return Gdiplus::Win32Error;
         }
@@ -68,7 +68,6 @@ Gdiplus::Status ReadImageFile(const WCHAR* fileName, codecs::Bytes& bytes, std::
             break;
         bytes.insert(bytes.end(), block, block + n);
     }
-    ::close(fd);
     return Gdiplus::Ok;
 }
 
@@ -79,25 +78,24 @@ Gdiplus::Status WriteImageFile(const WCHAR* fileName, const codecs::Bytes& bytes
     const std::string path = HostFileName(fileName);
     if (path.empty())
         return Gdiplus::FileNotFound;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!file) {
         const int code = errno;
         error = "Datei kann nicht angelegt werden.";
         return StatusOfErrno(code);
     }
     size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        const ssize_t n = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            ::close(fd);
             error = "Datei kann nicht geschrieben werden.";
             return Gdiplus::Win32Error;
         }
         written += static_cast<size_t>(n);
     }
-    return ::close(fd) == 0 ? Gdiplus::Ok : Gdiplus::Win32Error;
+    return file.Close() ? Gdiplus::Ok : Gdiplus::Win32Error;
 }
 
 } // namespace krd

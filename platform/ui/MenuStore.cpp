@@ -20,7 +20,6 @@ MenuStore& MenuStore::Instance() {
 }
 
 HMENU MenuStore::Create() {
-    auto lock = Lock();
     const std::uintptr_t handle = m_nextHandle;
     m_nextHandle += 4;
     m_menus.emplace(handle, std::make_unique<Menu>());
@@ -28,13 +27,11 @@ HMENU MenuStore::Create() {
 }
 
 Menu* MenuStore::Find(HMENU menu) {
-    auto lock = Lock();
     const auto found = m_menus.find(Key(menu));
     return found == m_menus.end() ? nullptr : found->second.get();
 }
 
 bool MenuStore::Destroy(HMENU menu) {
-    auto lock = Lock();
     const auto found = m_menus.find(Key(menu));
     if (found == m_menus.end())
         return false;

@@ -1,10 +1,10 @@
 // MenuStore.h: the menus behind menu handles, their items, and the search for an item.
 #pragma once
 
+#include <krd/platform/base/detail/ThreadSafety.h>
 #include <krd/platform/ui/Menus.h>
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -36,28 +36,29 @@ struct ItemPlace {
 };
 
 /// All menus of the process. Handles are numbers that are never given out twice, so a handle
-/// of a destroyed menu can never reach another menu. Every access holds the store's lock.
+/// of a destroyed menu can never reach another menu. Every access holds the store's lock, also
+/// to the menus and items found: a caller takes it once for the whole of its work.
 class MenuStore {
 public:
     static MenuStore& Instance();
 
-    std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock(m_mutex); }
+    Mutex& Lock() KRD_RETURN_CAPABILITY(m_mutex) { return m_mutex; }
 
-    HMENU Create();
-    Menu* Find(HMENU menu);
+    HMENU Create() KRD_REQUIRES(m_mutex);
+    Menu* Find(HMENU menu) KRD_REQUIRES(m_mutex);
     /// Destroys the menu and the sub-menus of its items; false for an unknown handle.
-    bool Destroy(HMENU menu);
+    bool Destroy(HMENU menu) KRD_REQUIRES(m_mutex);
 
     /// The item by position (MF_BYPOSITION in flags) or by command id, searched depth-first
     /// through the sub-menus; nothing when there is none.
-    std::optional<ItemPlace> Locate(HMENU menu, UINT item, UINT flags);
+    std::optional<ItemPlace> Locate(HMENU menu, UINT item, UINT flags) KRD_REQUIRES(m_mutex);
 
 private:
-    std::optional<ItemPlace> LocateCommand(Menu& menu, UINT id, int depth);
+    std::optional<ItemPlace> LocateCommand(Menu& menu, UINT id, int depth) KRD_REQUIRES(m_mutex);
 
-    std::recursive_mutex m_mutex;
-    std::unordered_map<std::uintptr_t, std::unique_ptr<Menu>> m_menus;
-    std::uintptr_t m_nextHandle = 0x10010;
+    Mutex m_mutex;
+    std::unordered_map<std::uintptr_t, std::unique_ptr<Menu>> m_menus KRD_GUARDED_BY(m_mutex);
+    std::uintptr_t m_nextHandle KRD_GUARDED_BY(m_mutex) = 0x10010;
 };
 
 } // namespace krd

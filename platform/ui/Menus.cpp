@@ -11,7 +11,6 @@
 
 namespace {
 
-using krd::ItemPlace;
 using krd::MenuItem;
 using krd::MenuStore;
 
@@ -47,18 +46,18 @@ MenuItem ItemFromFlags(UINT flags, UINT_PTR idNewItem, LPCSTR newItem) {
     return item;
 }
 
-bool ValidPopup(const MenuItem& item) {
-    return item.subMenu == nullptr || MenuStore::Instance().Find(item.subMenu) != nullptr;
+bool ValidPopup(MenuStore& store, const MenuItem& item) KRD_REQUIRES(store.Lock()) {
+    return item.subMenu == nullptr || store.Find(item.subMenu) != nullptr;
 }
 
 /// Inserts before the item given by position or command; a position beyond the end appends.
 BOOL InsertItem(HMENU menu, UINT position, UINT flags, MenuItem item) {
     MenuStore& store = MenuStore::Instance();
-    auto lock = store.Lock();
+    krd::MutexLock lock(store.Lock());
     krd::Menu* target = store.Find(menu);
     if (target == nullptr)
         return Fail(ERROR_INVALID_MENU_HANDLE);
-    if (!ValidPopup(item))
+    if (!ValidPopup(store, item))
         return Fail(ERROR_INVALID_MENU_HANDLE);
     if ((flags & MF_BYPOSITION) != 0) {
         const size_t at = std::min<size_t>(position, target->items.size());
@@ -76,7 +75,7 @@ BOOL InsertItem(HMENU menu, UINT position, UINT flags, MenuItem item) {
 
 BOOL TakeOut(HMENU menu, UINT position, UINT flags, bool destroySubMenu) {
     MenuStore& store = MenuStore::Instance();
-    auto lock = store.Lock();
+    krd::MutexLock lock(store.Lock());
     if (store.Find(menu) == nullptr)
         return Fail(ERROR_INVALID_MENU_HANDLE);
     const auto place = store.Locate(menu, position, flags);
@@ -168,19 +167,27 @@ void ReadInfo(const MenuItem& item, MENUITEMINFOA& info) {
 } // namespace
 
 HMENU CreateMenu() {
-    return MenuStore::Instance().Create();
+    MenuStore& store = MenuStore::Instance();
+    krd::MutexLock lock(store.Lock());
+    return store.Create();
 }
 
 HMENU CreatePopupMenu() {
-    return MenuStore::Instance().Create();
+    MenuStore& store = MenuStore::Instance();
+    krd::MutexLock lock(store.Lock());
+    return store.Create();
 }
 
 BOOL DestroyMenu(HMENU menu) {
-    return MenuStore::Instance().Destroy(menu) ? TRUE : Fail(ERROR_INVALID_MENU_HANDLE);
+    MenuStore& store = MenuStore::Instance();
+    krd::MutexLock lock(store.Lock());
+    return store.Destroy(menu) ? TRUE : Fail(ERROR_INVALID_MENU_HANDLE);
 }
 
 BOOL IsMenu(HMENU menu) {
-    return MenuStore::Instance().Find(menu) != nullptr;
+    MenuStore& store = MenuStore::Instance();
+    krd::MutexLock lock(store.Lock());
+    return store.Find(menu) != nullptr;
 }
 
 BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR idNewItem, LPCSTR newItem) {
@@ -201,14 +208,14 @@ BOOL InsertMenuItemA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA in
 
 BOOL ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCSTR newItem) {
     MenuStore& store = MenuStore::Instance();
-    auto lock = store.Lock();
+    krd::MutexLock lock(store.Lock());
     if (store.Find(menu) == nullptr)
         return Fail(ERROR_INVALID_MENU_HANDLE);
     const auto place = store.Locate(menu, position, flags);
     if (!place)
         return Fail(ERROR_MENU_ITEM_NOT_FOUND);
     MenuItem replacement = ItemFromFlags(flags, idNewItem, newItem);
-    if (!ValidPopup(replacement))
+    if (!ValidPopup(store, replacement))
         return Fail(ERROR_INVALID_MENU_HANDLE);
     const HMENU oldSubMenu = place->Item().subMenu;
     place->Item() = std::move(replacement);
@@ -227,7 +234,7 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
 
 int GetMenuItemCount(HMENU menu) {
     MenuStore& store = MenuStore::Instance();
-    auto lock = store.Lock();
+    krd::MutexLock lock(store.Lock());
     const krd::Menu* found = store.Find(menu);
     if (found == nullptr) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
@@ -238,7 +245,7 @@ int GetMenuItemCount(HMENU menu) {
 
 UINT GetMenuItemID(HMENU menu, int position) {
     MenuStore& store = MenuStore::Instance();
-    auto lock = store.Lock();
+    krd::MutexLock lock(store.Lock());
     const auto place = store.Locate(menu, static_cast<UINT>(position), MF_BYPOSITION);
     if (!place || position < 0 || place->Item().subMenu != nullptr)
         return 0xFFFFFFFF;
@@ -247,14 +254,14 @@ UINT GetMenuItemID(HMENU menu, int position) {
 
 HMENU GetSubMenu(HMENU menu, int position) {
     MenuStore& store = MenuStore::Instance();
-    auto lock = store.Lock();
+    krd::MutexLock lock(store.Lock());
     const auto place = store.Locate(menu, static_cast<UINT>(position), MF_BYPOSITION);
     return place && position >= 0 ? place->Item().subMenu : nullptr;
 }
 
 UINT GetMenuState(HMENU menu, UINT id, UINT flags) {
     MenuStore& store = MenuStore::Instance();
-    auto lock = store.Lock();
+    krd::MutexLock lock(store.Lock());
     const auto place = store.Locate(menu, id, flags);
     if (!place)
         return 0xFFFFFFFF;
@@ -270,7 +277,7 @@ UINT GetMenuState(HMENU menu, UINT id, UINT flags) {
 
 int GetMenuStringA(HMENU menu, UINT id, LPSTR text, int maxCount, UINT flags) {
     MenuStore& store = MenuStore::Instance();
-    auto lock = store.Lock();
+    krd::MutexLock lock(store.Lock());
     const auto place = store.Locate(menu, id, flags);
     if (!place) {
         if (text != nullptr && maxCount > 0)
@@ -285,7 +292,7 @@ BOOL GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOA in
     if (!ValidInfo(info))
         return Fail(ERROR_INVALID_PARAMETER);
     MenuStore& store = MenuStore::Instance();
-    auto lock = store.Lock();
+    krd::MutexLock lock(store.Lock());
     if (store.Find(menu) == nullptr)
         return Fail(ERROR_INVALID_MENU_HANDLE);
     const auto place = store.Locate(menu, item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND);
@@ -299,7 +306,7 @@ BOOL SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA i
     if (!ValidInfo(info))
         return Fail(ERROR_INVALID_PARAMETER);
     MenuStore& store = MenuStore::Instance();
-    auto lock = store.Lock();
+    krd::MutexLock lock(store.Lock());
     if (store.Find(menu) == nullptr)
         return Fail(ERROR_INVALID_MENU_HANDLE);
     const auto place = store.Locate(menu, item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND);
@@ -311,7 +318,7 @@ BOOL SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA i
 
 DWORD CheckMenuItem(HMENU menu, UINT id, UINT check) {
     MenuStore& store = MenuStore::Instance();
-    auto lock = store.Lock();
+    krd::MutexLock lock(store.Lock());
     const auto place = store.Locate(menu, id, check);
     if (!place)
         return 0xFFFFFFFF;
@@ -323,7 +330,7 @@ DWORD CheckMenuItem(HMENU menu, UINT id, UINT check) {
 
 BOOL EnableMenuItem(HMENU menu, UINT id, UINT enable) {
     MenuStore& store = MenuStore::Instance();
-    auto lock = store.Lock();
+    krd::MutexLock lock(store.Lock());
     const auto place = store.Locate(menu, id, enable);
     if (!place)
         return -1;

@@ -26,7 +26,7 @@ bool InRange(UINT message, UINT filterMin, UINT filterMax) {
     return (filterMin == 0 && filterMax == 0) || (filterMin <= message && message <= filterMax);
 }
 
-bool MatchesWindow(HWND filter, HWND hwnd) {
+bool MatchesWindow(HWND filter, HWND hwnd) KRD_REQUIRES(gStationLock) {
     if (filter == nullptr)
         return true;
     if (filter == kThreadMessagesOnly)
@@ -34,12 +34,13 @@ bool MatchesWindow(HWND filter, HWND hwnd) {
     return hwnd != nullptr && IsDescendantLocked(filter, hwnd);
 }
 
-bool IsHungLocked(const ThreadQueue& queue) {
+bool IsHungLocked(const ThreadQueue& queue) KRD_REQUIRES(gStationLock) {
     return !queue.waiting && Clock::now() - queue.lastLook > kHungAfter;
 }
 
 /// The first window of the queue's thread that waits for WM_PAINT, parents before children.
-HWND FindPaintLocked(const ThreadQueue& queue, const std::vector<HWND>& level, HWND filter) {
+HWND FindPaintLocked(const ThreadQueue& queue, const std::vector<HWND>& level, HWND filter)
+    KRD_REQUIRES(gStationLock) {
     for (HWND hwnd : level) {
         const Window* window = FindLocked(hwnd);
         if (window == nullptr || (window->style & WS_VISIBLE) == 0)
@@ -60,10 +61,10 @@ enum class Found { Message, Nothing, BadFilter };
 
 /// Looks for the next message in the station's order: sent messages are run first, then
 /// posted messages, WM_QUIT, paint and timers.
-Found TakeLocked(ThreadQueue& queue, std::unique_lock<std::mutex>& lock, HWND filter,
-                 UINT filterMin, UINT filterMax, UINT remove, MSG& out) {
+Found TakeLocked(ThreadQueue& queue, HWND filter, UINT filterMin, UINT filterMax, UINT remove,
+                 MSG& out) KRD_REQUIRES(gStationLock) {
     queue.lastLook = Clock::now();
-    while (HandleOneSentLocked(queue, lock)) {
+    while (HandleOneSentLocked(queue)) {
     }
     queue.lastLook = Clock::now();
     queue.arrivedBits = 0;
@@ -113,7 +114,8 @@ Found TakeLocked(ThreadQueue& queue, std::unique_lock<std::mutex>& lock, HWND fi
 /// When the next timer that the filter lets through falls due; nothing when none can, so that
 /// a thread waiting for other messages does not wake for timers it may not take.
 std::optional<Clock::time_point> NextTimerLocked(const ThreadQueue& queue, HWND filter,
-                                                 UINT filterMin, UINT filterMax) {
+                                                 UINT filterMin, UINT filterMax)
+    KRD_REQUIRES(gStationLock) {
     std::optional<Clock::time_point> next;
     if (!InRange(WM_TIMER, filterMin, filterMax))
         return next;
@@ -123,7 +125,7 @@ std::optional<Clock::time_point> NextTimerLocked(const ThreadQueue& queue, HWND 
     return next;
 }
 
-bool PostToQueue(ThreadQueue& queue, const MSG& msg) {
+bool PostToQueue(ThreadQueue& queue, const MSG& msg) KRD_REQUIRES(gStationLock) {
     if (!queue.alive) {
         SetLastError(ERROR_INVALID_THREAD_ID);
         return false;
@@ -147,7 +149,7 @@ std::optional<Clock::time_point> DeadlineAfter(UINT timeout) {
 /// Sends to any window: directly on the owner thread, queued for another thread, or through
 /// the station to another process.
 bool Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
-          LRESULT* result) {
+          LRESULT* result) KRD_EXCLUDES(gStationLock) {
     *result = 0;
     if (hwnd == nullptr || IsDesktop(hwnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -157,8 +159,7 @@ bool Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UIN
         return SendToPeer(hwnd, message, wParam, lParam, flags, timeout, result);
     WNDPROC proc = nullptr;
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         const Window* window = FindLockedOrError(hwnd);
         if (window == nullptr)
             return false;
@@ -172,11 +173,23 @@ bool Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UIN
     return SendToThread(hwnd, message, wParam, lParam, flags, DeadlineAfter(timeout), result);
 }
 
+/// Ends a sent message that the window procedure ran: its sender gets the result, or the
+/// failure when the procedure threw.
+void FinishSentLocked(ThreadQueue& queue, SentMessage& message, LRESULT result, bool done)
+    KRD_REQUIRES(gStationLock) {
+    --queue.handlingSent;
+    if (message.state == SentMessage::State::Running) {
+        message.result = result;
+        message.state = done ? SentMessage::State::Done : SentMessage::State::Failed;
+        NotifySenderLocked(message);
+    }
+}
+
 } // namespace
 
 namespace krd::ui {
 
-bool HandleOneSentLocked(ThreadQueue& queue, std::unique_lock<std::mutex>& lock) {
+bool HandleOneSentLocked(ThreadQueue& queue) {
     if (queue.sent.empty())
         return false;
     std::shared_ptr<SentMessage> message = queue.sent.front();
@@ -189,48 +202,43 @@ bool HandleOneSentLocked(ThreadQueue& queue, std::unique_lock<std::mutex>& lock)
         return true;
     }
     const WNDPROC proc = window->proc;
+    const HWND hwnd = message->hwnd;
+    const UINT number = message->message;
+    const WPARAM wParam = message->wParam;
+    const LPARAM lParam = message->lParam;
     message->state = SentMessage::State::Running;
     ++queue.handlingSent;
-    struct Completion {
-        ThreadQueue& queue;
-        std::unique_lock<std::mutex>& lock;
-        SentMessage& message;
-        LRESULT result = 0;
-        bool done = false;
-        ~Completion() {
-            lock.lock();
-            --queue.handlingSent;
-            if (message.state == SentMessage::State::Running) {
-                // A procedure that threw still releases its sender.
-                message.result = result;
-                message.state = done ? SentMessage::State::Done : SentMessage::State::Failed;
-                NotifySenderLocked(message);
-            }
-        }
-    } completion{queue, lock, *message};
-    lock.unlock();
-    completion.result = proc(message->hwnd, message->message, message->wParam, message->lParam);
-    completion.done = true;
+    LRESULT result = 0;
+    try {
+        krd::ScopedUnlock unlocked(gStationLock);
+        result = proc(hwnd, number, wParam, lParam);
+    } catch (...) {
+        // A procedure that threw still releases its sender.
+        FinishSentLocked(queue, *message, 0, false);
+        throw;
+    }
+    FinishSentLocked(queue, *message, result, true);
     return true;
 }
 
-bool WaitLocked(ThreadQueue& queue, std::unique_lock<std::mutex>& lock,
-                std::optional<Clock::time_point> deadline, int fd, short events) {
+bool WaitLocked(ThreadQueue& queue, std::optional<Clock::time_point> deadline, int fd,
+                short events) {
     int timeoutMs = -1;
     if (deadline) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
         timeoutMs = static_cast<int>(std::max<long long>(0, left.count()));
     }
-    pollfd fds[2] = {{queue.wakeFd, POLLIN, 0}, {fd, events, 0}};
+    pollfd fds[2] = {{queue.wakeFd.Get(), POLLIN, 0}, {fd, events, 0}};
     queue.waiting = true;
-    lock.unlock();
     int ready = 0;
-    do {
-        ready = ::poll(fds, fd >= 0 ? 2 : 1, timeoutMs);
-    } while (ready < 0 && errno == EINTR);
-    if (ready > 0 && (fds[0].revents & POLLIN) != 0)
-        queue.DrainWake();
-    lock.lock();
+    {
+        krd::ScopedUnlock unlocked(gStationLock);
+        do {
+            ready = ::poll(fds, fd >= 0 ? 2 : 1, timeoutMs);
+        } while (ready < 0 && errno == EINTR);
+        if (ready > 0 && (fds[0].revents & POLLIN) != 0)
+            queue.DrainWake();
+    }
     queue.waiting = false;
     queue.lastLook = Clock::now();
     return fd >= 0 && ready > 0 && fds[1].revents != 0;
@@ -239,8 +247,7 @@ bool WaitLocked(ThreadQueue& queue, std::unique_lock<std::mutex>& lock,
 bool QueueSentMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
                       std::optional<Clock::time_point> deadline,
                       std::function<void(const SentMessage&)> onComplete) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLocked(hwnd);
     if (window == nullptr || !window->queue->alive) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -266,8 +273,7 @@ bool QueueSentMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UIN
 bool SendToThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
                   std::optional<Clock::time_point> deadline, LRESULT* result) {
     const auto self = CurrentQueue();
-    Station& station = TheStation();
-    std::unique_lock lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLocked(hwnd);
     if (window == nullptr || !window->queue->alive) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -296,7 +302,7 @@ bool SendToThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT fl
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return false;
         }
-        if ((flags & SMTO_BLOCK) == 0 && HandleOneSentLocked(*self, lock))
+        if ((flags & SMTO_BLOCK) == 0 && HandleOneSentLocked(*self))
             continue;
         if (deadline && Clock::now() >= *deadline) {
             std::erase(target->sent, sent);
@@ -304,7 +310,7 @@ bool SendToThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT fl
             SetLastError(ERROR_TIMEOUT);
             return false;
         }
-        WaitLocked(*self, lock, deadline);
+        WaitLocked(*self, deadline);
     }
 }
 
@@ -316,10 +322,9 @@ BOOL GetMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax) {
         return -1;
     }
     const auto queue = CurrentQueue();
-    Station& station = TheStation();
-    std::unique_lock lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     for (;;) {
-        switch (TakeLocked(*queue, lock, hWnd, filterMin, filterMax, PM_REMOVE, *msg)) {
+        switch (TakeLocked(*queue, hWnd, filterMin, filterMax, PM_REMOVE, *msg)) {
         case Found::Message:
             queue->lastMessageTime = msg->time;
             krd::NoteKeyMessage(*msg);
@@ -328,7 +333,7 @@ BOOL GetMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return -1;
         case Found::Nothing:
-            WaitLocked(*queue, lock, NextTimerLocked(*queue, hWnd, filterMin, filterMax));
+            WaitLocked(*queue, NextTimerLocked(*queue, hWnd, filterMin, filterMax));
             break;
         }
     }
@@ -340,9 +345,8 @@ BOOL PeekMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT rem
         return FALSE;
     }
     const auto queue = CurrentQueue();
-    Station& station = TheStation();
-    std::unique_lock lock(station.lock);
-    const Found found = TakeLocked(*queue, lock, hWnd, filterMin, filterMax, removeMsg, *msg);
+    krd::MutexLock lock(gStationLock);
+    const Found found = TakeLocked(*queue, hWnd, filterMin, filterMax, removeMsg, *msg);
     if (found == Found::BadFilter)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     if (found != Found::Message)
@@ -381,8 +385,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
         // Only a timer that still exists calls its function.
         bool live = false;
         {
-            Station& station = TheStation();
-            std::lock_guard lock(station.lock);
+            krd::MutexLock lock(gStationLock);
             if (const ThreadQueue* queue = CurrentQueueIfAny())
                 for (const Timer& timer : queue->timers)
                     live = live || (timer.hwnd == msg->hwnd && timer.id == msg->wParam &&
@@ -397,8 +400,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
         return 0; // thread messages have no window to go to
     WNDPROC proc = nullptr;
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         const Window* window = FindLocked(msg->hwnd);
         if (window == nullptr || window->queue->threadId != GetCurrentThreadId()) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -409,8 +411,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
     const LRESULT result = proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     if (msg->message == WM_PAINT) {
         // A procedure that did not paint must not get WM_PAINT forever.
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         if (Window* window = FindLocked(msg->hwnd); window != nullptr && window->updatePending)
             ValidateLocked(*window);
     }
@@ -422,8 +423,7 @@ BOOL PostMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return PostThreadMessageA(GetCurrentThreadId(), msg, wParam, lParam);
     if (!IsLocalHandle(hWnd))
         return PostToPeer(hWnd, msg, wParam, lParam) ? TRUE : FALSE;
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLockedOrError(hWnd);
     if (window == nullptr)
         return FALSE;
@@ -434,7 +434,7 @@ BOOL PostThreadMessageA(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) 
     if (threadId == GetCurrentThreadId())
         CurrentQueue();
     Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const auto found = station.queues.find(threadId);
     if (found == station.queues.end()) {
         SetLastError(ERROR_INVALID_THREAD_ID);
@@ -445,8 +445,7 @@ BOOL PostThreadMessageA(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) 
 
 void PostQuitMessage(int exitCode) {
     const auto queue = CurrentQueue();
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     queue->quitPending = true;
     queue->quitCode = exitCode;
     queue->Wake();
@@ -469,15 +468,14 @@ LRESULT SendMessageTimeoutA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, U
 
 BOOL InSendMessage() {
     const ThreadQueue* queue = CurrentQueueIfAny();
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     return queue != nullptr && queue->handlingSent > 0;
 }
 
 DWORD GetQueueStatus(UINT flags) {
     const auto queue = CurrentQueue();
     Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     DWORD current = 0;
     if (!queue->posted.empty() || queue->quitPending)
         current |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
@@ -496,14 +494,14 @@ DWORD GetQueueStatus(UINT flags) {
 
 DWORD GetMessageTime() {
     const ThreadQueue* queue = CurrentQueueIfAny();
+    krd::MutexLock lock(gStationLock);
     return queue != nullptr ? queue->lastMessageTime : 0;
 }
 
 void SendMessageToDescendants(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, BOOL deep) {
     std::vector<HWND> children;
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         if (const Window* window = FindLocked(hWnd))
             children = window->children;
     }

@@ -15,7 +15,7 @@ using namespace krd::ui;
 
 namespace {
 
-RECT ClientBounds(const Window& window) {
+RECT ClientBounds(const Window& window) KRD_REQUIRES(gStationLock) {
     const RECT client = ClientAreaLocked(window);
     return RECT{0, 0, client.right - client.left, client.bottom - client.top};
 }
@@ -76,8 +76,7 @@ void ValidateLocked(Window& window) {
 } // namespace krd::ui
 
 BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     Window* window = FindLockedOrError(hWnd);
     if (window == nullptr)
         return FALSE;
@@ -86,8 +85,7 @@ BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase) {
 }
 
 BOOL ValidateRect(HWND hWnd, const RECT* rect) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     Window* window = FindLockedOrError(hWnd);
     if (window == nullptr)
         return FALSE;
@@ -102,8 +100,7 @@ BOOL ValidateRect(HWND hWnd, const RECT* rect) {
 BOOL GetUpdateRect(HWND hWnd, LPRECT rect, BOOL erase) {
     bool pending = false;
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         const Window* window = FindLockedOrError(hWnd);
         if (window == nullptr)
             return FALSE;
@@ -122,8 +119,7 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT rect, BOOL erase) {
 BOOL UpdateWindow(HWND hWnd) {
     bool pending = false;
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         const Window* window = FindLockedOrError(hWnd);
         if (window == nullptr)
             return FALSE;
@@ -136,12 +132,11 @@ BOOL UpdateWindow(HWND hWnd) {
 
 namespace {
 
-void UpdateTree(HWND hwnd) {
+void UpdateTree(HWND hwnd) KRD_EXCLUDES(gStationLock) {
     UpdateWindow(hwnd);
     std::vector<HWND> children;
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         if (const Window* window = FindLocked(hwnd))
             children = window->children;
     }
@@ -154,8 +149,7 @@ void UpdateTree(HWND hwnd) {
 
 BOOL RedrawWindow(HWND hWnd, const RECT* updateRect, HRGN, UINT flags) {
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         Window* window = FindLockedOrError(hWnd);
         if (window == nullptr)
             return FALSE;
@@ -187,8 +181,7 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT paint) {
     bool erase = false;
     bool frame = false;
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         Window* window = FindLockedOrError(hWnd);
         if (window == nullptr)
             return nullptr;

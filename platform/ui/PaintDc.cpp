@@ -11,7 +11,7 @@ namespace krd::ui {
 namespace {
 
 /// The top-level window's surface, made anew when the window's size changed (lock held).
-std::shared_ptr<cairo_surface_t> SurfaceLocked(Window& top) {
+std::shared_ptr<cairo_surface_t> SurfaceLocked(Window& top) KRD_REQUIRES(gStationLock) {
     const int width = std::max<LONG>(1, top.rect.right - top.rect.left);
     const int height = std::max<LONG>(1, top.rect.bottom - top.rect.top);
     if (!top.backing || cairo_image_surface_get_width(top.backing.get()) != width ||
@@ -25,8 +25,7 @@ std::shared_ptr<cairo_surface_t> SurfaceLocked(Window& top) {
 } // namespace
 
 std::shared_ptr<cairo_surface_t> SurfaceOf(HWND topLevel) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    MutexLock lock(gStationLock);
     Window* window = FindLocked(topLevel);
     return window != nullptr ? SurfaceLocked(*window) : nullptr;
 }
@@ -35,8 +34,7 @@ HDC OpenPaintDc(HWND hwnd, bool wholeWindow) {
     std::shared_ptr<cairo_surface_t> surface;
     RECT area{};
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        MutexLock lock(gStationLock);
         Window* window = FindLocked(hwnd);
         if (window == nullptr)
             return nullptr;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,36 @@ struct PixelImage {
     const std::uint32_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
 };
 
-/// Sets the size and fills the pixels with value; false with a German error text (Windows-1252,
-/// like every error text of the codecs) when the size
-/// is not positive, beyond the limits or the memory is not there.
-bool AllocatePixels(PixelImage& image, std::int64_t width, std::int64_t height, std::string& error,
-                    std::uint32_t value = 0xFF000000u);
+/// The same checks as AllocatePixels without allocating.
+inline bool CheckImageSize(std::int64_t width, std::int64_t height, std::string& error) {
+    const bool positive = width > 0 && height > 0;
+    if (positive && width <= kMaxImageSide && height <= kMaxImageSide &&
+        width * height <= kMaxImagePixels)
+        return true;
+    error = "Bildgr\xF6\xDF"
+            "e " +
+            std::to_string(width) + "x" + std::to_string(height) +
+            (positive ? " zu gro\xDF." : " ung\xFCltig.");
+    return false;
+}
 
-/// The same checks without allocating.
-bool CheckImageSize(std::int64_t width, std::int64_t height, std::string& error);
+/// Sets the size and fills the pixels with value; false with a German error text (Windows-1252,
+/// like every error text of the codecs) when the size is not positive, beyond the limits or the
+/// memory is not there. Inline, as the codec plugin decodes into the same images.
+inline bool AllocatePixels(PixelImage& image, std::int64_t width, std::int64_t height,
+                           std::string& error, std::uint32_t value = 0xFF000000u) {
+    if (!CheckImageSize(width, height, error))
+        return false;
+    try {
+        image.pixels.assign(static_cast<size_t>(width * height), value);
+    } catch (const std::bad_alloc&) {
+        error = "Kein Speicher f\xFCr ein Bild von " + std::to_string(width) + "x" +
+                std::to_string(height) + " Pixeln.";
+        return false;
+    }
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    return true;
+}
 
 } // namespace krd

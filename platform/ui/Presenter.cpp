@@ -1,9 +1,9 @@
 // Presenter.cpp: the process-wide presenter and the default one of the headless station.
+#include <krd/platform/base/detail/ThreadSafety.h>
 #include <krd/platform/ui/MessageBox.h>
 #include <krd/platform/ui/Presenter.h>
 
 #include <cstdio>
-#include <mutex>
 #include <string>
 
 namespace krd {
@@ -24,14 +24,15 @@ public:
     }
 };
 
-std::mutex& PresenterLock() {
-    static std::mutex lock;
-    return lock;
-}
+/// The presenter a program or test installed; none until one is.
+struct InstalledPresenter {
+    Mutex lock;
+    std::shared_ptr<Presenter> presenter KRD_GUARDED_BY(lock);
+};
 
-std::shared_ptr<Presenter>& InstalledPresenter() {
-    static std::shared_ptr<Presenter> presenter;
-    return presenter;
+InstalledPresenter& Installed() {
+    static InstalledPresenter installed;
+    return installed;
 }
 
 std::shared_ptr<Presenter> DefaultPresenterInstance() {
@@ -52,16 +53,18 @@ int Presenter::ShowPrintDialog(PrintDialogRequest&) {
 void Presenter::ModalDialogShown(HWND) {}
 
 std::shared_ptr<Presenter> GetPresenter() {
-    std::lock_guard<std::mutex> guard(PresenterLock());
-    if (InstalledPresenter())
-        return InstalledPresenter();
+    InstalledPresenter& installed = Installed();
+    MutexLock lock(installed.lock);
+    if (installed.presenter)
+        return installed.presenter;
     return DefaultPresenterInstance();
 }
 
 std::shared_ptr<Presenter> SetPresenter(std::shared_ptr<Presenter> presenter) {
-    std::lock_guard<std::mutex> guard(PresenterLock());
-    std::shared_ptr<Presenter> previous = std::move(InstalledPresenter());
-    InstalledPresenter() = std::move(presenter);
+    InstalledPresenter& installed = Installed();
+    MutexLock lock(installed.lock);
+    std::shared_ptr<Presenter> previous = std::move(installed.presenter);
+    installed.presenter = std::move(presenter);
     return previous ? previous : DefaultPresenterInstance();
 }
 

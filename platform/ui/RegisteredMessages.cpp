@@ -5,12 +5,12 @@
 #include <krd/platform/system/Registry.h>
 #include <krd/platform/ui/RegisteredMessages.h>
 
+#include <krd/platform/base/detail/ThreadSafety.h>
 #include <krd/platform/system/detail/NameFolding.h>
 #include <krd/platform/system/detail/RegistryTables.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -160,14 +160,14 @@ UINT RegisterInStore(const std::string& name) {
 }
 
 struct AtomCache {
-    std::mutex lock;
-    std::unordered_map<std::string, UINT> ids; // by folded name
-    bool loaded = false;                       // the table was read whole once
+    krd::Mutex lock;
+    std::unordered_map<std::string, UINT> ids KRD_GUARDED_BY(lock); // by folded name
+    bool loaded KRD_GUARDED_BY(lock) = false;                       // the table was read whole once
 };
 
 /// Reads every name the table holds, in one read of the store: a program registers its names
 /// at start, and most of them are in the table already.
-void LoadTable(AtomCache& cache) {
+void LoadTable(AtomCache& cache) KRD_REQUIRES(cache.lock) {
     cache.loaded = true;
     HKEY names = nullptr;
     const std::string path = std::string(kAtomsKey) + "\\Names";
@@ -198,7 +198,7 @@ UINT RegisterWindowMessageA(LPCSTR name) {
     }
     const std::string folded = krd::FoldedName(name);
     AtomCache& cache = Cache();
-    std::lock_guard lock(cache.lock);
+    krd::MutexLock lock(cache.lock);
     if (!cache.loaded)
         LoadTable(cache);
     if (const auto found = cache.ids.find(folded); found != cache.ids.end())

@@ -8,6 +8,7 @@
 #include "StationFolder.h"
 #include "StationWire.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
 #include <map>
@@ -26,8 +27,8 @@ constexpr auto kQueryLimit = std::chrono::milliseconds(1000);
 
 /// Idle connections to peers, by process id, so that a request costs no new connection.
 struct ConnectionPool {
-    std::mutex lock;
-    std::map<DWORD, std::vector<int>> idle;
+    Mutex lock;
+    std::map<DWORD, std::vector<UniqueFd>> idle KRD_GUARDED_BY(lock);
 };
 
 ConnectionPool& Pool() {
@@ -41,43 +42,41 @@ bool IsClosed(int fd) {
     return ::poll(&entry, 1, 0) != 0;
 }
 
-/// A trusted connection to the peer process, pooled or new; -1 when the peer is unreachable
+/// A trusted connection to the peer process, pooled or new; none when the peer is unreachable
 /// (a socket nobody listens on any more is removed).
-int Acquire(DWORD processId, Deadline deadline) {
+UniqueFd Acquire(DWORD processId, Deadline deadline) {
     {
         ConnectionPool& pool = Pool();
-        std::lock_guard lock(pool.lock);
+        MutexLock lock(pool.lock);
         auto& idle = pool.idle[processId];
         while (!idle.empty()) {
-            const int fd = idle.back();
+            UniqueFd fd = std::move(idle.back());
             idle.pop_back();
-            if (!IsClosed(fd))
+            if (!IsClosed(fd.Get()))
                 return fd;
-            ::close(fd);
         }
     }
     const auto folder = StationFolder();
     if (!folder)
-        return -1;
+        return UniqueFd();
     const std::string path = SocketPath(*folder, processId);
     bool refused = false;
-    const int fd = wire::Connect(path, deadline, refused);
-    if (fd < 0) {
+    UniqueFd fd = wire::Connect(path, deadline, refused);
+    if (!fd) {
         if (refused)
             ::unlink(path.c_str());
-        return -1;
+        return fd;
     }
-    if (!wire::PeerIsTrusted(fd, static_cast<long>(processId))) {
-        ::close(fd);
-        return -1;
-    }
+    if (!wire::PeerIsTrusted(fd.Get(), static_cast<long>(processId)))
+        return UniqueFd();
     return fd;
 }
 
-void Release(DWORD processId, int fd) {
+/// Keeps a connection whose last answer was read whole, for the next request to the peer.
+void Release(DWORD processId, UniqueFd fd) {
     ConnectionPool& pool = Pool();
-    std::lock_guard lock(pool.lock);
-    pool.idle[processId].push_back(fd);
+    MutexLock lock(pool.lock);
+    pool.idle[processId].push_back(std::move(fd));
 }
 
 /// The process ids of the sockets in the station folder, without our own.
@@ -103,18 +102,16 @@ std::vector<DWORD> PeerProcesses() {
 /// One request and its reply on a fresh or pooled connection, within the deadline.
 std::optional<std::string> Ask(DWORD processId, Request type, const std::string& payload,
                                Deadline deadline) {
-    const int fd = Acquire(processId, deadline);
-    if (fd < 0)
+    UniqueFd fd = Acquire(processId, deadline);
+    if (!fd)
         return std::nullopt;
     std::uint16_t replyType = 0;
     std::string reply;
-    if (!wire::WriteFrame(fd, static_cast<std::uint16_t>(type), payload, deadline) ||
-        !wire::ReadFrame(fd, replyType, reply, deadline) ||
-        replyType != static_cast<std::uint16_t>(type)) {
-        ::close(fd);
+    if (!wire::WriteFrame(fd.Get(), static_cast<std::uint16_t>(type), payload, deadline) ||
+        !wire::ReadFrame(fd.Get(), replyType, reply, deadline) ||
+        replyType != static_cast<std::uint16_t>(type))
         return std::nullopt;
-    }
-    Release(processId, fd);
+    Release(processId, std::move(fd));
     return reply;
 }
 
@@ -137,25 +134,22 @@ std::vector<HWND> PeerTopLevelWindows(unsigned timeoutMs) {
     const Deadline deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     struct Pending {
         DWORD processId;
-        int fd;
+        UniqueFd fd;
     };
     std::vector<Pending> pending;
     // Every peer is asked first and the answers are collected afterwards, so that peers that
     // do not answer cost the time-out once, not once each.
     for (DWORD pid : PeerProcesses()) {
-        const int fd = Acquire(pid, deadline);
-        if (fd < 0)
-            continue;
-        if (wire::WriteFrame(fd, static_cast<std::uint16_t>(Request::Enumerate), {}, deadline))
-            pending.push_back(Pending{pid, fd});
-        else
-            ::close(fd);
+        UniqueFd fd = Acquire(pid, deadline);
+        if (fd && wire::WriteFrame(fd.Get(), static_cast<std::uint16_t>(Request::Enumerate), {},
+                                   deadline))
+            pending.push_back(Pending{pid, std::move(fd)});
     }
     std::map<DWORD, std::vector<HWND>> found;
     while (!pending.empty()) {
         std::vector<pollfd> fds;
         for (const Pending& peer : pending)
-            fds.push_back(pollfd{peer.fd, POLLIN, 0});
+            fds.push_back(pollfd{peer.fd.Get(), POLLIN, 0});
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
         if (left.count() <= 0 ||
             ::poll(fds.data(), fds.size(), static_cast<int>(left.count())) <= 0)
@@ -165,18 +159,15 @@ std::vector<HWND> PeerTopLevelWindows(unsigned timeoutMs) {
                 continue;
             std::uint16_t type = 0;
             std::string reply;
-            if (wire::ReadFrame(pending[i].fd, type, reply, deadline) &&
+            if (wire::ReadFrame(pending[i].fd.Get(), type, reply, deadline) &&
                 type == static_cast<std::uint16_t>(Request::Enumerate)) {
                 found[pending[i].processId] = ParseWindows(pending[i].processId, reply);
-                Release(pending[i].processId, pending[i].fd);
-            } else {
-                ::close(pending[i].fd);
+                Release(pending[i].processId, std::move(pending[i].fd));
             }
+            // A peer that answered wrongly loses its connection with the entry.
             pending.erase(pending.begin() + static_cast<long>(i));
         }
     }
-    for (const Pending& peer : pending)
-        ::close(peer.fd);
     std::vector<HWND> windows;
     for (const auto& [pid, list] : found)
         windows.insert(windows.end(), list.begin(), list.end());
@@ -195,11 +186,17 @@ std::optional<PeerWindowInfo> QueryPeerWindow(HWND hwnd) {
     Reader in(*reply);
     if (in.U8() != 1)
         return std::nullopt;
+    // Window texts and class names are C strings: a NUL from the peer ends them, as it would
+    // end ours, so that the lengths callers get are those of the texts they see.
+    auto cString = [](std::string text) {
+        text.resize(std::min(text.size(), text.find('\0')));
+        return text;
+    };
     PeerWindowInfo info;
     info.style = in.U32();
     info.threadId = in.U32();
-    info.text = in.Text();
-    info.className = in.Text();
+    info.text = cString(in.Text());
+    info.className = cString(in.Text());
     return in.Complete() ? std::optional(info) : std::nullopt;
 }
 
@@ -210,8 +207,8 @@ bool SendToPeer(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flag
     const Deadline deadline = timeoutMs == INFINITE
                                   ? std::nullopt
                                   : Deadline(Clock::now() + std::chrono::milliseconds(timeoutMs));
-    const int fd = pid != 0 ? Acquire(pid, deadline) : -1;
-    if (fd < 0) {
+    UniqueFd fd = pid != 0 ? Acquire(pid, deadline) : UniqueFd();
+    if (!fd) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return false;
     }
@@ -223,8 +220,7 @@ bool SendToPeer(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flag
                                     .U32(flags)
                                     .U32(timeoutMs)
                                     .Bytes();
-    if (!wire::WriteFrame(fd, static_cast<std::uint16_t>(Request::Send), request, deadline)) {
-        ::close(fd);
+    if (!wire::WriteFrame(fd.Get(), static_cast<std::uint16_t>(Request::Send), request, deadline)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return false;
     }
@@ -232,22 +228,20 @@ bool SendToPeer(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flag
     bool readable = false;
     {
         const auto queue = CurrentQueue();
-        Station& station = TheStation();
-        std::unique_lock lock(station.lock);
+        MutexLock lock(gStationLock);
         while (!readable) {
-            if ((flags & SMTO_BLOCK) == 0 && HandleOneSentLocked(*queue, lock))
+            if ((flags & SMTO_BLOCK) == 0 && HandleOneSentLocked(*queue))
                 continue;
             if (deadline && Clock::now() >= *deadline)
                 break;
-            readable = WaitLocked(*queue, lock, deadline, fd, POLLIN);
+            readable = WaitLocked(*queue, deadline, fd.Get(), POLLIN);
         }
     }
     std::uint16_t type = 0;
     std::string reply;
-    if (!readable || !wire::ReadFrame(fd, type, reply, deadline) ||
+    if (!readable || !wire::ReadFrame(fd.Get(), type, reply, deadline) ||
         type != static_cast<std::uint16_t>(Request::Send)) {
-        // A late answer would confuse the next request: the connection goes.
-        ::close(fd);
+        // A late answer would confuse the next request: the connection goes (not pooled).
         SetLastError(!readable ? ERROR_TIMEOUT : ERROR_INVALID_WINDOW_HANDLE);
         return false;
     }
@@ -256,11 +250,10 @@ bool SendToPeer(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flag
     const DWORD error = in.U32();
     const auto value = static_cast<LRESULT>(in.U64());
     if (!in.Complete()) {
-        ::close(fd);
         SetLastError(ERROR_INVALID_DATA);
         return false;
     }
-    Release(pid, fd);
+    Release(pid, std::move(fd));
     if (!sent) {
         SetLastError(error != 0 ? error : ERROR_INVALID_WINDOW_HANDLE);
         return false;
@@ -280,9 +273,14 @@ bool PostToPeer(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                                           .U64(static_cast<std::uint64_t>(lParam))
                                           .Bytes(),
                                       Clock::now() + kQueryLimit);
-    Reader in(reply ? *reply : std::string());
+    // The reader keeps a reference: the text it reads must outlive it.
+    const std::string payload = reply ? *reply : std::string();
+    Reader in(payload);
     const bool posted = reply && in.U8() == 1;
-    SetLastError(posted ? ERROR_SUCCESS : ERROR_INVALID_WINDOW_HANDLE);
+    const DWORD error = in.U32();
+    SetLastError(posted                        ? ERROR_SUCCESS
+                 : in.Complete() && error != 0 ? error
+                                               : ERROR_INVALID_WINDOW_HANDLE);
     return posted;
 }
 

@@ -11,10 +11,10 @@
 #include "StationState.h"
 #include "StationWire.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -38,11 +38,73 @@ void RemoveSocket() {
         ::unlink(gSocketPath);
 }
 
-std::string EnumerateReply() {
+/// System messages whose wParam or lParam points into the receiver's memory (texts, structures,
+/// buffers to fill). A peer's numbers are no addresses of ours, and its data is not carried, so
+/// such a message from another process is refused rather than handed to a window procedure
+/// that would read or write through the number.
+bool PointsIntoReceiver(UINT message) {
+    static constexpr UINT kPointerMessages[] = {
+        WM_CREATE,
+        WM_SETTEXT,
+        WM_GETTEXT,
+        0x001A, // WM_SETTINGCHANGE
+        0x001B, // WM_DEVMODECHANGE
+        0x0024, // WM_GETMINMAXINFO
+        0x002B, // WM_DRAWITEM
+        0x002C, // WM_MEASUREITEM
+        0x002D, // WM_DELETEITEM
+        0x0039, // WM_COMPAREITEM
+        WM_WINDOWPOSCHANGING,
+        WM_WINDOWPOSCHANGED,
+        0x004A, // WM_COPYDATA
+        WM_NOTIFY,
+        0x0053, // WM_HELP
+        0x007C, // WM_STYLECHANGING
+        0x007D, // WM_STYLECHANGED
+        WM_NCCREATE,
+        0x0083, // WM_NCCALCSIZE
+        0x0087, // WM_GETDLGCODE
+        0x00B0, // EM_GETSEL
+        0x00B2, // EM_GETRECT
+        0x00B3, // EM_SETRECT
+        0x00B4, // EM_SETRECTNP
+        0x00C2, // EM_REPLACESEL
+        0x00C4, // EM_GETLINE
+        0x00CB, // EM_SETTABSTOPS
+        0x0140, // CB_GETEDITSEL
+        0x0143, // CB_ADDSTRING
+        0x0145, // CB_DIR
+        0x0148, // CB_GETLBTEXT
+        0x014A, // CB_INSERTSTRING
+        0x014C, // CB_FINDSTRING
+        0x014D, // CB_SELECTSTRING
+        0x0152, // CB_GETDROPPEDCONTROLRECT
+        0x0158, // CB_FINDSTRINGEXACT
+        0x0180, // LB_ADDSTRING
+        0x0181, // LB_INSERTSTRING
+        0x0189, // LB_GETTEXT
+        0x018C, // LB_SELECTSTRING
+        0x018D, // LB_DIR
+        0x018F, // LB_FINDSTRING
+        0x0191, // LB_GETSELITEMS
+        0x0192, // LB_SETTABSTOPS
+        0x0198, // LB_GETITEMRECT
+        0x01A2, // LB_FINDSTRINGEXACT
+        0x0213, // WM_NEXTMENU
+        0x0214, // WM_SIZING
+        0x0216, // WM_MOVING
+        0x0220, // WM_MDICREATE
+        0x0224, // WM_MDIGETACTIVE
+    };
+    return std::find(std::begin(kPointerMessages), std::end(kPointerMessages), message) !=
+           std::end(kPointerMessages);
+}
+
+std::string EnumerateReply() KRD_EXCLUDES(gStationLock) {
     std::vector<HWND> windows;
     {
         Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        MutexLock lock(gStationLock);
         windows = station.topLevel;
     }
     Writer out;
@@ -53,9 +115,8 @@ std::string EnumerateReply() {
 }
 
 /// A window of this process as the peers see it: the stored text, no message to the owner.
-std::string DescribeReply(HWND hwnd) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+std::string DescribeReply(HWND hwnd) KRD_EXCLUDES(gStationLock) {
+    MutexLock lock(gStationLock);
     const Window* window = FindLocked(hwnd);
     Writer out;
     out.U8(window != nullptr ? 1 : 0);
@@ -70,20 +131,17 @@ std::string DescribeReply(HWND hwnd) {
 /// One peer's connection. The thread that serves it and the threads that answer its sent
 /// messages share it; the socket closes when the last of them lets go.
 struct Connection {
-    explicit Connection(int socket) : fd(socket) {}
-    ~Connection() { ::close(fd); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
+    explicit Connection(UniqueFd socket) : fd(std::move(socket)) {}
 
     /// Writes one whole frame without waiting (the window's thread may hold the station lock):
-    /// a peer that does not take its reply loses it.
-    bool Reply(std::uint16_t type, const std::string& payload) {
-        std::lock_guard lock(writeLock);
-        return wire::WriteFrame(fd, type, payload, Clock::now());
+    /// a peer that does not take its reply loses it. Frames of several threads never mix.
+    bool Reply(std::uint16_t type, const std::string& payload) KRD_EXCLUDES(writeLock) {
+        MutexLock lock(writeLock);
+        return wire::WriteFrame(fd.Get(), type, payload, Clock::now());
     }
 
-    int fd;
-    std::mutex writeLock;
+    const UniqueFd fd;
+    Mutex writeLock;
 };
 
 std::string SendOutcome(bool sent, DWORD error, LRESULT result) {
@@ -100,7 +158,7 @@ void ForwardSend(const std::shared_ptr<Connection>& connection, HWND hwnd, UINT 
     const auto deadline = timeout == INFINITE
                               ? std::nullopt
                               : std::optional(Clock::now() + std::chrono::milliseconds(timeout));
-    auto reply = [connection](const SentMessage& done) {
+    auto reply = [connection](const SentMessage& done) KRD_REQUIRES(gStationLock) {
         const bool sent = done.state == SentMessage::State::Done;
         connection->Reply(static_cast<std::uint16_t>(Request::Send),
                           SendOutcome(sent, ERROR_INVALID_WINDOW_HANDLE, sent ? done.result : 0));
@@ -112,9 +170,15 @@ void ForwardSend(const std::shared_ptr<Connection>& connection, HWND hwnd, UINT 
 }
 
 std::string PostReply(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const bool posted = FindWindowObject(hwnd) && PostMessageA(hwnd, message, wParam, lParam);
+    // As Windows does for a posted message with pointers: only a sent one could carry data.
+    const DWORD refusal = PointsIntoReceiver(message) ? ERROR_MESSAGE_SYNC_ONLY : ERROR_SUCCESS;
+    const bool posted = refusal == ERROR_SUCCESS && FindWindowObject(hwnd) &&
+                        PostMessageA(hwnd, message, wParam, lParam);
     Writer out;
-    out.U8(posted ? 1 : 0).U32(posted ? 0 : ERROR_INVALID_WINDOW_HANDLE);
+    out.U8(posted ? 1 : 0)
+        .U32(posted                     ? 0
+             : refusal != ERROR_SUCCESS ? refusal
+                                        : ERROR_INVALID_WINDOW_HANDLE);
     return out.Bytes();
 }
 
@@ -155,13 +219,17 @@ bool ForwardSendRequest(const std::shared_ptr<Connection>& connection, const std
     const UINT timeout = in.U32();
     if (!in.Complete() || !IsLocalHandle(hwnd))
         return false;
+    if (PointsIntoReceiver(message))
+        return connection->Reply(static_cast<std::uint16_t>(Request::Send),
+                                 SendOutcome(false, ERROR_INVALID_PARAMETER, 0));
     ForwardSend(connection, hwnd, message, wParam, lParam, flags, timeout);
     return true;
 }
 
 /// Serves one peer's requests one after the other until it hangs up or misbehaves.
-void Serve(int fd) {
-    const auto connection = std::make_shared<Connection>(fd);
+void Serve(UniqueFd socket) {
+    const auto connection = std::make_shared<Connection>(std::move(socket));
+    const int fd = connection->fd.Get();
     for (;;) {
         std::uint16_t type = 0;
         std::string payload;
@@ -180,10 +248,10 @@ void Serve(int fd) {
     ::shutdown(fd, SHUT_RD);
 }
 
-void Accept(int listener) {
+void Accept(UniqueFd listener) {
     for (;;) {
-        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
+        UniqueFd fd(::accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (!fd) {
             if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE) {
                 if (errno != EINTR && errno != ECONNABORTED)
                     ::usleep(10000);
@@ -192,34 +260,31 @@ void Accept(int listener) {
             return;
         }
         // Only processes of our own user may reach our windows.
-        if (!wire::PeerIsTrusted(fd, 0)) {
-            ::close(fd);
+        if (!wire::PeerIsTrusted(fd.Get(), 0))
             continue;
-        }
-        std::thread(Serve, fd).detach();
+        std::thread(Serve, std::move(fd)).detach();
     }
 }
 
-int Listen(const std::string& folder) {
+UniqueFd Listen(const std::string& folder) {
     const std::string path = SocketPath(folder, GetCurrentProcessId());
     const std::string temporary = folder + "/" + std::to_string(GetCurrentProcessId()) + ".new";
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path)
-        return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
+        return UniqueFd();
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd)
+        return fd;
     std::memcpy(address.sun_path, temporary.c_str(), temporary.size() + 1);
     ::unlink(temporary.c_str());
     // Bound under a temporary name and renamed once it listens, so that a peer never finds a
     // socket that refuses it and takes it for stale.
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::chmod(temporary.c_str(), 0600) != 0 || ::listen(fd, 128) != 0 ||
+    if (::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(temporary.c_str(), 0600) != 0 || ::listen(fd.Get(), 128) != 0 ||
         ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
-        ::close(fd);
-        return -1;
+        return UniqueFd();
     }
     std::memcpy(gSocketPath, path.c_str(), path.size() + 1);
     gServingProcess = GetCurrentProcessId();
@@ -235,9 +300,8 @@ void StartStationServer() {
         const auto folder = StationFolder();
         if (!folder)
             return;
-        const int listener = Listen(*folder);
-        if (listener >= 0)
-            std::thread(Accept, listener).detach();
+        if (UniqueFd listener = Listen(*folder))
+            std::thread(Accept, std::move(listener)).detach();
     });
 }
 

@@ -11,6 +11,8 @@
 
 namespace krd::ui {
 
+constinit Mutex gStationLock;
+
 namespace {
 
 constexpr std::uintptr_t kDesktopHandle = 0x10010;
@@ -24,7 +26,7 @@ struct QueueHolder {
             return;
         DestroyThreadWindows(queue->threadId);
         Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        MutexLock lock(gStationLock);
         queue->alive = false;
         for (auto& message : queue->sent)
             FailSentLocked(*message);
@@ -39,14 +41,8 @@ thread_local QueueHolder tQueue;
 
 } // namespace
 
-ThreadQueue::ThreadQueue(DWORD thread) : threadId(thread) {
-    wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-}
-
-ThreadQueue::~ThreadQueue() {
-    if (wakeFd >= 0)
-        ::close(wakeFd);
-}
+ThreadQueue::ThreadQueue(DWORD thread)
+    : threadId(thread), wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 void ThreadQueue::Wake() const {
     // Every change a thread waits for is made under the station lock, and the thread looks at
@@ -54,13 +50,13 @@ void ThreadQueue::Wake() const {
     if (!waiting)
         return;
     const std::uint64_t one = 1;
-    while (::write(wakeFd, &one, sizeof one) < 0 && errno == EINTR) {
+    while (::write(wakeFd.Get(), &one, sizeof one) < 0 && errno == EINTR) {
     }
 }
 
 void ThreadQueue::DrainWake() const {
     std::uint64_t count = 0;
-    while (::read(wakeFd, &count, sizeof count) < 0 && errno == EINTR) {
+    while (::read(wakeFd.Get(), &count, sizeof count) < 0 && errno == EINTR) {
     }
 }
 
@@ -73,7 +69,7 @@ std::shared_ptr<ThreadQueue> CurrentQueue() {
     if (!tQueue.queue) {
         auto queue = std::make_shared<ThreadQueue>(GetCurrentThreadId());
         Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        MutexLock lock(gStationLock);
         station.queues[queue->threadId] = queue;
         tQueue.queue = std::move(queue);
     }
@@ -119,7 +115,7 @@ Window* FindLockedOrError(HWND hwnd) {
 
 std::shared_ptr<Window> FindWindowObject(HWND hwnd) {
     Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    MutexLock lock(gStationLock);
     const auto found = station.windows.find(hwnd);
     return found == station.windows.end() ? nullptr : found->second;
 }
@@ -127,8 +123,7 @@ std::shared_ptr<Window> FindWindowObject(HWND hwnd) {
 LRESULT CallWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC proc = nullptr;
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        MutexLock lock(gStationLock);
         if (const Window* window = FindLocked(hwnd))
             proc = window->proc;
     }
@@ -157,7 +152,7 @@ void ForgetWindowLocked(HWND hwnd) {
         for (auto& message : queue->sent)
             if (message->hwnd == hwnd && message->state == SentMessage::State::Queued)
                 FailSentLocked(*message);
-        std::erase_if(queue->sent, [](const auto& message) {
+        std::erase_if(queue->sent, [](const auto& message) KRD_REQUIRES(gStationLock) {
             return message->state != SentMessage::State::Queued;
         });
         if (queue->focus == hwnd)

@@ -166,28 +166,28 @@ bool ReadFrame(int fd, std::uint16_t& type, std::string& payload, Deadline deadl
     return ReadAll(fd, payload.data(), size, deadline);
 }
 
-int Connect(const std::string& path, Deadline deadline, bool& refused) {
+UniqueFd Connect(const std::string& path, Deadline deadline, bool& refused) {
     refused = false;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path)
-        return -1;
+        return UniqueFd();
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     for (;;) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (fd < 0)
-            return -1;
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (!fd)
+            return fd;
+        if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
             return fd;
         const int error = errno;
-        ::close(fd);
+        fd.Reset();
         // A full backlog: the peer is alive but slow to accept; try again until the deadline.
         if ((error == EAGAIN || error == EINTR) && MillisecondsLeft(deadline) != 0) {
             ::usleep(1000);
             continue;
         }
         refused = error == ECONNREFUSED;
-        return -1;
+        return fd;
     }
 }
 

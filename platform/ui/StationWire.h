@@ -52,8 +52,9 @@ bool WriteFrame(int fd, std::uint16_t type, const std::string& payload, Deadline
 /// too large, or when the deadline passes.
 bool ReadFrame(int fd, std::uint16_t& type, std::string& payload, Deadline deadline);
 
-/// Connects to a station socket. `refused` tells that nobody listens there any more.
-int Connect(const std::string& path, Deadline deadline, bool& refused);
+/// Connects to a station socket; no descriptor when it cannot. `refused` tells that nobody
+/// listens there any more.
+UniqueFd Connect(const std::string& path, Deadline deadline, bool& refused);
 /// True when the other end runs under our own user id (and, when given, is that process).
 bool PeerIsTrusted(int fd, long expectedProcessId);
 

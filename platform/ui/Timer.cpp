@@ -10,13 +10,14 @@ using namespace krd::ui;
 
 namespace {
 
-UINT_PTR NewThreadTimerId(const ThreadQueue& queue) {
-    static UINT_PTR next = 0x7000;
+UINT_PTR NewThreadTimerId(const ThreadQueue& queue) KRD_REQUIRES(gStationLock) {
+    UINT_PTR& last = TheStation().lastThreadTimerId;
     for (;;) {
-        next = next >= 0x7FFF ? 0x7000 : next + 1;
-        const bool used = std::any_of(queue.timers.begin(), queue.timers.end(), [](const Timer& t) {
-            return t.hwnd == nullptr && t.id == next;
-        });
+        const UINT_PTR next = last >= 0x7FFF ? 0x7000 : last + 1;
+        last = next;
+        const bool used =
+            std::any_of(queue.timers.begin(), queue.timers.end(),
+                        [next](const Timer& t) { return t.hwnd == nullptr && t.id == next; });
         if (!used)
             return next;
     }
@@ -26,8 +27,7 @@ UINT_PTR NewThreadTimerId(const ThreadQueue& queue) {
 
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapse, TIMERPROC timerFunc) {
     const auto queue = CurrentQueue();
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     if (hWnd != nullptr) {
         const Window* window = FindLocked(hWnd);
         if (window == nullptr || window->queue != queue) {
@@ -52,8 +52,7 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapse, TIMERPROC timerFunc) {
 
 BOOL KillTimer(HWND hWnd, UINT_PTR id) {
     const auto queue = CurrentQueue();
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const auto removed =
         std::erase_if(queue->timers, [&](const Timer& t) { return t.hwnd == hWnd && t.id == id; });
     if (removed == 0) {

@@ -33,7 +33,8 @@ struct CreateRequest {
 };
 
 /// Resolves the parent (children) or owner (top-level windows); false when it is unusable.
-bool ResolveRelatives(const CreateRequest& request, HWND& parent, HWND& owner) {
+bool ResolveRelatives(const CreateRequest& request, HWND& parent, HWND& owner)
+    KRD_REQUIRES(gStationLock) {
     parent = nullptr;
     owner = nullptr;
     HWND given = request.parent;
@@ -82,9 +83,10 @@ RECT InitialRect(const CreateRequest& request, bool topLevel) {
 }
 
 /// Makes the window object and links it into the tree; null with the last error set.
-HWND InsertWindow(const CreateRequest& request, const std::shared_ptr<ThreadQueue>& queue) {
+HWND InsertWindow(const CreateRequest& request, const std::shared_ptr<ThreadQueue>& queue)
+    KRD_EXCLUDES(gStationLock) {
     Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     auto windowClass = FindClassLocked(request.className);
     if (!windowClass) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
@@ -118,9 +120,9 @@ HWND InsertWindow(const CreateRequest& request, const std::shared_ptr<ThreadQueu
 }
 
 /// Takes the window out of the tree and the table (the caller destroys the menu bar it had).
-void UnlinkWindowTakingMenu(HWND hwnd, HMENU& menu) {
+void UnlinkWindowTakingMenu(HWND hwnd, HMENU& menu) KRD_EXCLUDES(gStationLock) {
     Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     Window* window = FindLocked(hwnd);
     if (window == nullptr)
         return;
@@ -139,16 +141,15 @@ void UnlinkWindowTakingMenu(HWND hwnd, HMENU& menu) {
 
 /// Takes the window out of the tree and the table after its WM_NCDESTROY; its menu bar goes
 /// with it.
-void UnlinkWindow(HWND hwnd) {
+void UnlinkWindow(HWND hwnd) KRD_EXCLUDES(gStationLock) {
     HMENU menu = nullptr;
     UnlinkWindowTakingMenu(hwnd, menu);
     if (menu != nullptr)
         DestroyMenu(menu);
 }
 
-std::vector<HWND> ChildrenOf(HWND hwnd) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+std::vector<HWND> ChildrenOf(HWND hwnd) KRD_EXCLUDES(gStationLock) {
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLocked(hwnd);
     return window != nullptr ? window->children : std::vector<HWND>{};
 }
@@ -166,9 +167,8 @@ void SendNcDestroyUp(HWND hwnd) {
     UnlinkWindow(hwnd);
 }
 
-void MarkDestroying(HWND hwnd) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+void MarkDestroying(HWND hwnd) KRD_EXCLUDES(gStationLock) {
+    krd::MutexLock lock(gStationLock);
     std::vector<HWND> pending{hwnd};
     while (!pending.empty()) {
         Window* window = FindLocked(pending.back());
@@ -180,9 +180,9 @@ void MarkDestroying(HWND hwnd) {
     }
 }
 
-std::vector<HWND> OwnedWindows(HWND owner) {
+std::vector<HWND> OwnedWindows(HWND owner) KRD_EXCLUDES(gStationLock) {
     Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     std::vector<HWND> owned;
     for (HWND hwnd : station.topLevel)
         if (const Window* window = FindLocked(hwnd); window->owner == owner && !window->destroying)
@@ -199,7 +199,7 @@ bool EnumerateLive(const std::vector<HWND>& handles, WNDENUMPROC enumFunc, LPARA
     return true;
 }
 
-void CollectDescendants(HWND hwnd, std::vector<HWND>& out) {
+void CollectDescendants(HWND hwnd, std::vector<HWND>& out) KRD_REQUIRES(gStationLock) {
     const Window* window = FindLocked(hwnd);
     if (window == nullptr)
         return;
@@ -223,8 +223,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     RECT rect{};
     HWND realParent = nullptr;
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         const Window* window = FindLocked(hwnd);
         rect = window->rect;
         realParent = window->parent != nullptr ? window->parent : window->owner;
@@ -277,8 +276,7 @@ HWND CreateWindowA(LPCSTR className, LPCSTR windowName, DWORD style, int x, int 
 
 BOOL DestroyWindow(HWND hWnd) {
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         const Window* window = FindLockedOrError(hWnd);
         if (window == nullptr)
             return FALSE;
@@ -306,7 +304,7 @@ void DestroyThreadWindows(DWORD threadId) {
     std::vector<HWND> roots;
     {
         Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         for (const auto& [hwnd, window] : station.windows) {
             const Window* parent = window->parent ? FindLocked(window->parent) : nullptr;
             const bool parentElsewhere = parent && parent->queue->threadId != threadId;
@@ -326,8 +324,7 @@ BOOL IsWindow(HWND hWnd) {
     if (IsDesktop(hWnd))
         return TRUE;
     if (IsLocalHandle(hWnd)) {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         return FindLocked(hWnd) != nullptr;
     }
     return QueryPeerWindow(hWnd).has_value();
@@ -338,8 +335,7 @@ HWND GetDesktopWindow() {
 }
 
 HWND GetParent(HWND hWnd) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLockedOrError(hWnd);
     if (window == nullptr)
         return nullptr;
@@ -349,8 +345,7 @@ HWND GetParent(HWND hWnd) {
 }
 
 HWND GetAncestor(HWND hWnd, UINT flags) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLocked(hWnd);
     if (window == nullptr)
         return nullptr;
@@ -365,14 +360,13 @@ HWND GetAncestor(HWND hWnd, UINT flags) {
 }
 
 BOOL IsChild(HWND parent, HWND hWnd) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     return IsDescendantLocked(parent, hWnd) && parent != hWnd;
 }
 
 HWND GetWindow(HWND hWnd, UINT relation) {
     Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLockedOrError(hWnd);
     if (window == nullptr)
         return nullptr;
@@ -406,7 +400,7 @@ BOOL EnumWindows(WNDENUMPROC enumFunc, LPARAM lParam) {
     std::vector<HWND> local;
     {
         Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         local = station.topLevel;
     }
     if (!EnumerateLive(local, enumFunc, lParam))
@@ -427,8 +421,7 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC enumFunc, LPARAM lParam) {
         return EnumWindows(enumFunc, lParam);
     std::vector<HWND> descendants;
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         CollectDescendants(parent, descendants);
     }
     return EnumerateLive(descendants, enumFunc, lParam) ? TRUE : FALSE;
@@ -437,8 +430,7 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC enumFunc, LPARAM lParam) {
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD processId) {
     DWORD thread = 0;
     if (IsLocalHandle(hWnd)) {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         if (const Window* window = FindLocked(hWnd))
             thread = window->queue->threadId;
     } else if (auto info = QueryPeerWindow(hWnd)) {
@@ -454,8 +446,7 @@ DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD processId) {
 }
 
 int GetDlgCtrlID(HWND hWnd) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLockedOrError(hWnd);
     if (window == nullptr)
         return 0;
@@ -463,8 +454,7 @@ int GetDlgCtrlID(HWND hWnd) {
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLockedOrError(dialog);
     if (window == nullptr)
         return nullptr;

@@ -16,12 +16,12 @@ bool SameName(const std::string& a, LPCSTR b) {
     return CString(b).CompareNoCase(a.c_str()) == 0;
 }
 
-void AddClassLocked(Station& station, WindowClass windowClass) {
+void AddClassLocked(Station& station, WindowClass windowClass) KRD_REQUIRES(gStationLock) {
     windowClass.atom = station.nextAtom++;
     station.classes.push_back(std::make_shared<const WindowClass>(std::move(windowClass)));
 }
 
-void AddSystemClassesLocked(Station& station) {
+void AddSystemClassesLocked(Station& station) KRD_REQUIRES(gStationLock) {
     if (!station.classes.empty())
         return;
     // Controls keep their state in window extra bytes, like those of the system.
@@ -38,9 +38,9 @@ void AddSystemClassesLocked(Station& station) {
                                         reinterpret_cast<HBRUSH>(kButtonFaceBrush)});
 }
 
-ATOM Register(const WindowClass& windowClass) {
+ATOM Register(const WindowClass& windowClass) KRD_EXCLUDES(gStationLock) {
     Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     AddSystemClassesLocked(station);
     if (FindClassLocked(windowClass.name.c_str())) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
@@ -103,8 +103,7 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wndClass) {
 }
 
 BOOL GetClassInfoA(HINSTANCE, LPCSTR className, LPWNDCLASSA wndClass) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const auto found = FindClassLocked(className);
     if (!found || wndClass == nullptr) {
         SetLastError(found ? ERROR_INVALID_PARAMETER : ERROR_CLASS_DOES_NOT_EXIST);

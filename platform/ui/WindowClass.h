@@ -7,7 +7,7 @@ namespace krd::ui {
 
 /// The class by name (without regard to case) or by atom (MAKEINTATOM); null when unknown
 /// (station lock held).
-std::shared_ptr<const WindowClass> FindClassLocked(LPCSTR nameOrAtom);
+std::shared_ptr<const WindowClass> FindClassLocked(LPCSTR nameOrAtom) KRD_REQUIRES(gStationLock);
 
 /// Window procedures of the station's own controls.
 LRESULT CALLBACK StaticControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -75,7 +75,7 @@ RECT ScreenRect() {
 }
 
 /// Applies a new position, size, z-order and visibility (lock held); tells what changed.
-void ApplyPosition(Window& window, WINDOWPOS& pos) {
+void ApplyPosition(Window& window, WINDOWPOS& pos) KRD_REQUIRES(gStationLock) {
     Station& station = TheStation();
     const RECT old = window.rect;
     if ((pos.flags & SWP_NOMOVE) == 0) {
@@ -133,8 +133,7 @@ BOOL GetWindowRect(HWND hWnd, LPRECT rect) {
         *rect = ScreenRect();
         return TRUE;
     }
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLockedOrError(hWnd);
     if (window == nullptr)
         return FALSE;
@@ -162,8 +161,7 @@ BOOL GetClientRect(HWND hWnd, LPRECT rect) {
         *rect = ScreenRect();
         return TRUE;
     }
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLockedOrError(hWnd);
     if (window == nullptr)
         return FALSE;
@@ -175,13 +173,12 @@ BOOL GetClientRect(HWND hWnd, LPRECT rect) {
 namespace {
 
 /// The screen position of the client area's top left corner.
-bool ClientOrigin(HWND hwnd, POINT& origin) {
+bool ClientOrigin(HWND hwnd, POINT& origin) KRD_EXCLUDES(gStationLock) {
     if (IsDesktop(hwnd)) {
         origin = POINT{0, 0};
         return true;
     }
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLockedOrError(hwnd);
     if (window == nullptr)
         return false;
@@ -247,8 +244,7 @@ BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if ((flags & SWP_NOSENDCHANGING) == 0)
         SendMessageA(hWnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         Window* window = FindLockedOrError(hWnd);
         if (window == nullptr)
             return FALSE;
@@ -266,11 +262,10 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint) {
 namespace {
 
 /// Takes the window to its maximised, minimised or normal placement (by style bits).
-void Place(HWND hwnd, int command) {
+void Place(HWND hwnd, int command) KRD_EXCLUDES(gStationLock) {
     RECT target{};
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         Window* window = FindLocked(hwnd);
         if (window == nullptr)
             return;
@@ -304,8 +299,7 @@ BOOL ShowWindow(HWND hWnd, int command) {
     bool placed = false;
     bool activatable = false;
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         const Window* window = FindLockedOrError(hWnd);
         if (window == nullptr)
             return FALSE;

@@ -5,20 +5,16 @@
 
 #include "StationState.h"
 
-#include <mutex>
-
 using namespace krd::ui;
 
-HMENU GetMenu(HWND hWnd) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+HMENU GetMenu(HWND hWnd) KRD_EXCLUDES(gStationLock) {
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLockedOrError(hWnd);
     return window != nullptr && (window->style & WS_CHILD) == 0 ? window->menu : nullptr;
 }
 
-BOOL SetMenu(HWND hWnd, HMENU menu) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+BOOL SetMenu(HWND hWnd, HMENU menu) KRD_EXCLUDES(gStationLock) {
+    krd::MutexLock lock(gStationLock);
     Window* window = FindLockedOrError(hWnd);
     if (window == nullptr)
         return FALSE;

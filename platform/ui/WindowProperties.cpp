@@ -24,12 +24,13 @@ int CopyTruncated(const std::string& text, LPSTR buffer, int maxCount) {
     return count;
 }
 
-bool ValidExtraIndex(const Window& window, int index, size_t size) {
+bool ValidExtraIndex(const Window& window, int index, size_t size) KRD_REQUIRES(gStationLock) {
     return index >= 0 && static_cast<size_t>(index) + size <= window.extraBytes.size();
 }
 
 /// Reads a window value (lock held); false with the last error set for an unknown index.
-bool ReadValue(const Window& window, int index, size_t size, LONG_PTR& value) {
+bool ReadValue(const Window& window, int index, size_t size, LONG_PTR& value)
+    KRD_REQUIRES(gStationLock) {
     switch (index) {
     case GWL_STYLE:
         value = static_cast<LONG>(window.style);
@@ -72,7 +73,7 @@ bool ReadValue(const Window& window, int index, size_t size, LONG_PTR& value) {
 }
 
 /// Writes a window value (lock held); false with the last error set for an unknown index.
-bool WriteValue(Window& window, int index, size_t size, LONG_PTR value) {
+bool WriteValue(Window& window, int index, size_t size, LONG_PTR value) KRD_REQUIRES(gStationLock) {
     switch (index) {
     case GWL_STYLE:
         window.style = static_cast<DWORD>(value);
@@ -107,15 +108,14 @@ bool WriteValue(Window& window, int index, size_t size, LONG_PTR value) {
     return false;
 }
 
-LONG_PTR GetValue(HWND hwnd, int index, size_t size) {
+LONG_PTR GetValue(HWND hwnd, int index, size_t size) KRD_EXCLUDES(gStationLock) {
     if (!IsLocalHandle(hwnd)) {
         // Other processes show their styles only.
         const auto info = index == GWL_STYLE ? QueryPeerWindow(hwnd) : std::nullopt;
         SetLastError(info ? ERROR_SUCCESS : ERROR_INVALID_WINDOW_HANDLE);
         return info ? static_cast<LONG>(info->style) : 0;
     }
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLocked(hwnd);
     LONG_PTR value = 0;
     if (window == nullptr)
@@ -125,9 +125,8 @@ LONG_PTR GetValue(HWND hwnd, int index, size_t size) {
     return value;
 }
 
-LONG_PTR SetValue(HWND hwnd, int index, size_t size, LONG_PTR value) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+LONG_PTR SetValue(HWND hwnd, int index, size_t size, LONG_PTR value) KRD_EXCLUDES(gStationLock) {
+    krd::MutexLock lock(gStationLock);
     Window* window = FindLocked(hwnd);
     if (window == nullptr) {
         SetLastError(IsLocalHandle(hwnd) ? ERROR_INVALID_WINDOW_HANDLE : ERROR_ACCESS_DENIED);
@@ -189,8 +188,7 @@ int GetClassNameA(HWND hWnd, LPSTR className, int maxCount) {
         }
         return CopyTruncated(info->className, className, maxCount);
     }
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLockedOrError(hWnd);
     if (window == nullptr)
         return 0;
@@ -222,8 +220,7 @@ BOOL IsWindowVisible(HWND hWnd) {
         const auto info = QueryPeerWindow(hWnd);
         return info && (info->style & WS_VISIBLE) != 0;
     }
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLocked(hWnd);
     return window != nullptr && IsVisibleLocked(*window);
 }
@@ -239,8 +236,7 @@ BOOL IsZoomed(HWND hWnd) {
 BOOL EnableWindow(HWND hWnd, BOOL enable) {
     bool wasDisabled = false;
     {
-        Station& station = TheStation();
-        std::lock_guard lock(station.lock);
+        krd::MutexLock lock(gStationLock);
         Window* window = FindLockedOrError(hWnd);
         if (window == nullptr)
             return FALSE;
@@ -258,8 +254,7 @@ BOOL EnableWindow(HWND hWnd, BOOL enable) {
 }
 
 BOOL IsWindowEnabled(HWND hWnd) {
-    Station& station = TheStation();
-    std::lock_guard lock(station.lock);
+    krd::MutexLock lock(gStationLock);
     const Window* window = FindLocked(hWnd);
     return window != nullptr && (window->style & WS_DISABLED) == 0;
 }

@@ -1,285 +1,95 @@
-// CZipArchive.cpp: opening, listing, adding to and closing archives over libzip.
-#include "ZipArchiveImpl.h"
+// CZipArchive.cpp: the archive object; the zip plugin, opened with the first archive, does the
+// work on the archive files.
+#include <krd/platform/zip/CZipArchive.h>
 
-#include <krd/platform/system/detail/DriveMap.h>
+#include <krd/platform/system/detail/Plugins.h>
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "ZipPlugin.h"
 
-namespace krd::zip {
+using krd::zip::ArchiveEngine;
+using krd::zip::ZipPluginTable;
+
+struct CZipArchive::Impl {
+    std::unique_ptr<ArchiveEngine> engine; ///< the open archive; null when closed
+};
+
 namespace {
 
-int CauseOf(int code, int systemError) {
-    switch (code) {
-    case ZIP_ER_NOENT:
-        return CZipException::fileNotFound;
-    case ZIP_ER_OPEN:
-    case ZIP_ER_TMPOPEN:
-    case ZIP_ER_RENAME:
-    case ZIP_ER_REMOVE:
-        if (systemError == ENOENT || systemError == ENOTDIR)
-            return CZipException::fileNotFound;
-        if (systemError == EACCES || systemError == EPERM || systemError == EROFS)
-            return CZipException::accessDenied;
-        return CZipException::ioError;
-    case ZIP_ER_READ:
-    case ZIP_ER_WRITE:
-    case ZIP_ER_SEEK:
-    case ZIP_ER_CLOSE:
-    case ZIP_ER_TELL:
-    case ZIP_ER_EOF:
-        return CZipException::ioError;
-    case ZIP_ER_NOZIP:
-    case ZIP_ER_INCONS:
-    case ZIP_ER_ZLIB:
-    case ZIP_ER_COMPRESSED_DATA:
-        return CZipException::badZipFile;
-    case ZIP_ER_CRC:
-        return CZipException::badCrc;
-    case ZIP_ER_MULTIDISK:
-    case ZIP_ER_COMPNOTSUPP:
-    case ZIP_ER_ENCRNOTSUPP:
-    case ZIP_ER_NOPASSWD:
-    case ZIP_ER_WRONGPASSWD:
-    case ZIP_ER_OPNOTSUPP:
-        return CZipException::notSupported;
-    case ZIP_ER_MEMORY:
-        return CZipException::noMemory;
-    case ZIP_ER_EXISTS:
-        return CZipException::fileExists;
-    case ZIP_ER_RDONLY:
-        return CZipException::readOnlyArchive;
-    default:
-        return CZipException::genericError;
-    }
+/// The zip plugin; without it every operation on archive files throws, naming the module.
+const ZipPluginTable& ZipPlugin(const CString& file) {
+    static krd::PluginModule plugin("libkrd-zip.so", krd::zip::kZipInterface, "Zip-Archive");
+    const auto* zip = plugin.Get<ZipPluginTable>();
+    if (zip == nullptr)
+        ThrowZipException(CZipException::genericError, file, plugin.Failure());
+    return *zip;
 }
 
-/// The name under which a file goes into the archive: "/" separators, no drive or leading
-/// separator, UTF-8.
-std::string EntryName(LPCTSTR nameInZip, const std::string& hostPath, const CString& file) {
-    const std::vector<std::string> parts =
-        SafeComponents(Utf8FromAnsi(CString(nameInZip).View()), file);
-    std::string name;
-    for (const std::string& part : parts)
-        name += (name.empty() ? "" : "/") + part;
-    if (name.empty())
-        name = hostPath.substr(hostPath.find_last_of('/') + 1);
-    return name;
-}
-
-/// Level -1 is zlib's default level (6); libzip alone would take 9, which costs several times
-/// the time for a few percent.
-constexpr int kDefaultDeflateLevel = 6;
-
-void SetCompression(zip_t* archive, zip_int64_t index, int level, const CString& file) {
-    const int result =
-        level == 0
-            ? zip_set_file_compression(archive, index, ZIP_CM_STORE, 0)
-            : zip_set_file_compression(
-                  archive, index, ZIP_CM_DEFLATE,
-                  static_cast<zip_uint32_t>(level < 0 ? kDefaultDeflateLevel : std::min(level, 9)));
-    if (result != 0)
-        ThrowZipError(zip_get_error(archive), file);
-}
-
-/// An archive without entries: libzip writes no file for it, the format has one of 22 bytes.
-void WriteEmptyArchive(const std::string& hostPath, const CString& file) {
-    static const unsigned char kEndRecord[22] = {'P', 'K', 5, 6};
-    const int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        ThrowZipErrorCode(ZIP_ER_OPEN, errno, file);
-    const bool written = ::write(fd, kEndRecord, sizeof(kEndRecord)) == sizeof(kEndRecord);
-    const int writeError = errno;
-    if (::close(fd) != 0 || !written)
-        ThrowZipErrorCode(ZIP_ER_WRITE, writeError, file);
+ArchiveEngine& OpenEngine(const std::unique_ptr<ArchiveEngine>& engine) {
+    if (!engine)
+        ThrowZipException(CZipException::genericError, nullptr,
+                          "kein Archiv ge\xF6"
+                          "ffnet");
+    return *engine;
 }
 
 } // namespace
 
-void ThrowZipErrorCode(int code, int systemError, const CString& file) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_error_set(&error, code, systemError);
-    const CString detail = AnsiFromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    ThrowZipException(CauseOf(code, systemError), file, detail);
-}
-
-void ThrowZipError(const zip_error_t* error, const CString& file) {
-    if (error == nullptr)
-        ThrowZipErrorCode(ZIP_ER_INTERNAL, 0, file);
-    ThrowZipErrorCode(zip_error_code_zip(error), zip_error_code_system(error), file);
-}
-
-zip_t* OpenArchive(zip_t* archive, const CString& file) {
-    if (archive == nullptr)
-        ThrowZipException(CZipException::genericError, file,
-                          "kein Archiv ge\xF6"
-                          "ffnet");
-    return archive;
-}
-
-std::vector<std::string> SafeComponents(const std::string& name, const CString& file) {
-    std::vector<std::string> parts;
-    std::string part;
-    auto flush = [&] {
-        if (part == "..")
-            ThrowZipException(CZipException::badPath, file, AnsiFromUtf8(name));
-        if (!part.empty() && part != ".")
-            parts.push_back(part);
-        part.clear();
-    };
-    size_t start = 0;
-    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
-        start = 2; // a drive letter says nothing about where below the folder the file goes
-    for (size_t i = start; i < name.size(); ++i) {
-        if (name[i] == '/' || name[i] == '\\')
-            flush();
-        else
-            part.push_back(name[i]);
-    }
-    flush();
-    return parts;
-}
-
-} // namespace krd::zip
-
-using namespace krd::zip;
-
 CZipArchive::CZipArchive() : m_impl(std::make_unique<Impl>()) {}
 
-CZipArchive::~CZipArchive() {
-    if (m_impl->archive != nullptr)
-        zip_discard(m_impl->archive);
-}
+CZipArchive::~CZipArchive() = default;
 
 bool CZipArchive::Open(LPCTSTR path, int mode, ULONGLONG volumeSize) {
-    if (m_impl->archive != nullptr)
+    if (m_impl->engine)
         return false;
-    int flags = 0;
-    switch (mode) {
-    case zipOpen:
-        break;
-    case zipOpenReadOnly:
-        flags = ZIP_RDONLY;
-        break;
-    case zipCreate:
-        flags = ZIP_CREATE | ZIP_TRUNCATE;
-        break;
-    default:
+    if (mode != zipOpen && mode != zipOpenReadOnly && mode != zipCreate)
         return false;
-    }
     const CString file(path);
     if (volumeSize != 0)
         ThrowZipException(CZipException::notSupported, file, "Archive in mehreren Teilen");
-    const std::string hostPath = krd::ResolvedHostPath(file.View());
-    if (hostPath.empty())
-        ThrowZipException(CZipException::fileNotFound, file);
-    int code = 0;
-    zip_t* archive = zip_open(hostPath.c_str(), flags, &code);
-    if (archive == nullptr)
-        ThrowZipErrorCode(code, errno, file);
-    m_impl->archive = archive;
-    m_impl->path = file;
-    m_impl->hostPath = hostPath;
-    m_impl->readOnly = mode == zipOpenReadOnly;
-    m_impl->created = mode == zipCreate;
+    m_impl->engine = ZipPlugin(file).open(file, mode);
     return true;
 }
 
 bool CZipArchive::IsClosed() const {
-    return m_impl->archive == nullptr;
+    return !m_impl->engine;
 }
 
 ULONGLONG CZipArchive::GetCount() const {
-    if (m_impl->archive == nullptr)
-        return 0;
-    const zip_int64_t count = zip_get_num_entries(m_impl->archive, 0);
-    return count > 0 ? static_cast<ULONGLONG>(count) : 0;
+    return m_impl->engine ? m_impl->engine->GetCount() : 0;
 }
 
 bool CZipArchive::GetFileInfo(CZipFileHeader& header, ULONGLONG index) const {
-    if (m_impl->archive == nullptr)
-        return false;
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(m_impl->archive, index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_NAME) == 0)
-        return false;
-    header.m_strName = krd::AnsiFromUtf8(stat.name);
-    header.m_modificationTime = (stat.valid & ZIP_STAT_MTIME) != 0 ? stat.mtime : 0;
-    header.m_size = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : 0;
-    return true;
+    return m_impl->engine && m_impl->engine->GetFileInfo(header, index);
+}
+
+bool CZipArchive::ExtractFile(ULONGLONG index, LPCTSTR folder, bool fullPath, LPCTSTR newName,
+                              int overwriteMode, DWORD bufferSize) {
+    return OpenEngine(m_impl->engine)
+        .ExtractFile(index, folder, fullPath, newName, overwriteMode, bufferSize);
+}
+
+bool CZipArchive::ExtractFile(ULONGLONG index, CZipAbstractFile& file, bool rewind,
+                              DWORD bufferSize) {
+    return OpenEngine(m_impl->engine).ExtractFile(index, file, rewind, bufferSize);
 }
 
 bool CZipArchive::AddNewFile(LPCTSTR path, LPCTSTR nameInZip, int level, int /*smartness*/,
                              unsigned long /*bufferSize*/) {
-    zip_t* archive = OpenArchive(m_impl->archive, m_impl->path);
-    if (m_impl->readOnly)
-        ThrowZipException(CZipException::readOnlyArchive, m_impl->path);
-    const CString file(path);
-    const std::string hostPath = krd::ResolvedHostPath(file.View());
-    struct stat info {};
-    if (hostPath.empty() || ::stat(hostPath.c_str(), &info) != 0)
-        ThrowZipErrorCode(ZIP_ER_OPEN, hostPath.empty() ? ENOENT : errno, file);
-    const std::string name = EntryName(nameInZip, hostPath, file);
-    if (S_ISDIR(info.st_mode)) {
-        if (zip_dir_add(archive, name.c_str(), ZIP_FL_ENC_UTF_8) < 0)
-            ThrowZipError(zip_get_error(archive), file);
-        return true;
-    }
-    // The data is read when the archive is written; whether it can be read is known now.
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        ThrowZipErrorCode(ZIP_ER_OPEN, errno, file);
-    ::close(fd);
-    zip_source_t* source = zip_source_file(archive, hostPath.c_str(), 0, -1);
-    if (source == nullptr)
-        ThrowZipError(zip_get_error(archive), file);
-    const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        zip_source_free(source);
-        ThrowZipError(zip_get_error(archive), file);
-    }
-    SetCompression(archive, index, level, file);
-    return true;
+    return OpenEngine(m_impl->engine).AddNewFile(path, nameInZip, level);
 }
 
 void CZipArchive::Close(int afterException, bool /*updateTimeStamp*/) {
-    zip_t* archive = m_impl->archive;
-    if (archive == nullptr)
-        return;
-    m_impl->archive = nullptr;
-    if (afterException != 0) {
-        zip_discard(archive);
-        return;
-    }
-    const bool emptyNewArchive = m_impl->created && zip_get_num_entries(archive, 0) == 0;
-    if (zip_close(archive) != 0) {
-        const int code = zip_error_code_zip(zip_get_error(archive));
-        const int systemError = zip_error_code_system(zip_get_error(archive));
-        zip_discard(archive);
-        ThrowZipErrorCode(code, systemError, m_impl->path);
-    }
-    if (emptyNewArchive)
-        WriteEmptyArchive(m_impl->hostPath, m_impl->path);
+    // Closed whatever the outcome: the engine goes with this function.
+    const std::unique_ptr<ArchiveEngine> engine = std::move(m_impl->engine);
+    if (engine)
+        engine->Close(afterException != 0);
 }
 
 bool CZipArchive::IsZipArchive(LPCTSTR path) {
-    const std::string hostPath = krd::ResolvedHostPath(CString(path).View());
-    if (hostPath.empty())
-        return false;
-    int code = 0;
-    zip_t* archive = zip_open(hostPath.c_str(), ZIP_RDONLY, &code);
-    if (archive == nullptr)
-        return false;
-    zip_discard(archive);
-    return true;
+    const CString file(path);
+    return ZipPlugin(file).isZipArchive(file);
 }
 
 CString CZipArchive::GetVersionText() const {
-    return CString(zip_libzip_version());
+    return ZipPlugin(CString()).versionText();
 }

@@ -103,15 +103,28 @@ TEST_F(Bzip2Files, DataAfterTheFirstStreamIsIgnored) {
 }
 
 TEST_F(Bzip2Files, TruncatedDataEndsWithAnError) {
-    for (const size_t length :
-         {size_t(0), size_t(3), size_t(10), compressed.size() / 2, compressed.size() - 1}) {
+    const struct {
+        const char* data;
+        size_t length;
+    } cases[] = {
+        {compressed.data(), 0},
+        {compressed.data(), 3},
+        {compressed.data(), 10},
+        {compressed.data(), compressed.size() / 2},
+        {compressed.data(), compressed.size() - 1},
+        {nullptr, 0},
+        {nullptr, 4096}, // no data whatever the length says: nothing is read
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.data ? "data" : "null") << ", length " << c.length);
         CollectingWriter writer;
         CString error;
-        EXPECT_FALSE(DecompressBzip2(compressed.data(), static_cast<DWORD>(length), writer, error))
-            << length;
-        EXPECT_EQ(error.Find("Fehler in BZ2_bzDecompress"), 0)
-            << length << ": " << error.GetString();
+        EXPECT_FALSE(DecompressBzip2(c.data, static_cast<DWORD>(c.length), writer, error));
+        EXPECT_EQ(error.Find("Fehler in BZ2_bzDecompress"), 0) << error.GetString();
         EXPECT_EQ(writer.bytes, original.substr(0, writer.bytes.size())); // what came out is right
+        EXPECT_FALSE(DecompressBzip2(c.data, static_cast<DWORD>(c.length),
+                                     CString((TestRoot() + "/out").c_str()), error));
+        EXPECT_EQ(error.Find("Fehler in BZ2_bzDecompress"), 0) << error.GetString();
     }
     const std::string truncatedFile = TestRoot() + "/truncated.bz2";
     WriteFileBytes(truncatedFile, compressed.substr(0, compressed.size() - 20));

@@ -132,6 +132,19 @@ TEST(CString, FormatHasNoLengthLimit) {
     CString small;
     small.Format("%c%u", 'A', 7u);
     EXPECT_STREQ(small, "A7");
+
+    // Around the size of the stack buffer short texts are formatted in (256 bytes with NUL).
+    for (const int length : {1, 255, 256, 257, 4096}) {
+        SCOPED_TRACE(length);
+        const std::string body(static_cast<size_t>(length - 1), 'x');
+        CString formatted;
+        formatted.Format("%s!", body.c_str());
+        ASSERT_EQ(formatted.GetLength(), length);
+        EXPECT_EQ(formatted.Right(2), CString(length > 1 ? "x!" : "!")) << "the last character";
+        formatted.AppendFormat("%s!", body.c_str());
+        ASSERT_EQ(formatted.GetLength(), 2 * length);
+        EXPECT_EQ(formatted.Right(1), CString("!"));
+    }
 }
 
 TEST(CString, BufferWritesEndAtReleaseBuffer) {

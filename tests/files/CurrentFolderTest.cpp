@@ -3,6 +3,7 @@
 #include "support/TestEnvironment.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -59,6 +60,17 @@ TEST(CurrentFolder, FullPathsAreWorkedOutByText) {
         {"c:/x//y/", "C:\\x\\y\\"},
         {"/etc/hosts", "Z:\\etc\\hosts"},
         {"", "C:\\Daten\\Projekt"},
+        // Dots and blanks that end the last component go, as Windows drops them.
+        {"plan.dat.", "C:\\Daten\\Projekt\\plan.dat"},
+        {"plan.dat . .", "C:\\Daten\\Projekt\\plan.dat"},
+        {"C:\\x\\plan ", "C:\\x\\plan"},
+        {" plan", "C:\\Daten\\Projekt\\ plan"}, // leading blanks stay
+        {"C:\\x\\a. \\", "C:\\x\\a. \\"},       // not before a separator
+        {"C:\\x. \\plan", "C:\\x. \\plan"},     // nor in a folder's name
+        {"C:\\x\\...", "C:\\x\\"},              // all dots: the folder
+        {"C:\\...", "C:\\"},                    // never the root's separator
+        {"\\\\server\\share\\a.", "\\\\server\\share\\a"},
+        {"/tmp/linux.", "Z:\\tmp\\linux."}, // a Linux name keeps its dots
     };
     for (const Case& c : cases) {
         char buffer[_MAX_PATH];
@@ -73,6 +85,54 @@ TEST(CurrentFolder, FullPathsAreWorkedOutByText) {
     std::free(allocated);
     const std::string tooLong(300, 'a');
     EXPECT_EQ(_fullpath(nullptr, tooLong.c_str(), 0), nullptr);
+}
+
+TEST(CurrentFolder, GetFullPathNameGivesTheFullPathAndWhereItsNameStarts) {
+    std::filesystem::create_directories(std::string(std::getenv("KRD_PREFIX")) + "/drive_c/Daten");
+    ASSERT_TRUE(SetCurrentDirectoryA("C:\\Daten"));
+    struct Case {
+        const char* name;
+        DWORD size;
+        DWORD result;
+        const char* full;     // null: the buffer is left as it was
+        const char* filePart; // null: no file part
+    };
+    const Case cases[] = {
+        {"plan.dat", 64, 17, "C:\\Daten\\plan.dat", "plan.dat"},
+        {"..\\a\\b.txt . ", 64, 10, "C:\\a\\b.txt", "b.txt"},
+        {"sub\\", 64, 13, "C:\\Daten\\sub\\", nullptr}, // a folder: no file part
+        {"C:\\", 64, 3, "C:\\", nullptr},
+        {"D:x", 64, 4, "D:\\x", "x"},
+        {"\\\\server\\share\\f", 64, 16, "\\\\server\\share\\f", "f"},
+        {"plan.dat", 18, 17, "C:\\Daten\\plan.dat", "plan.dat"}, // exactly fits
+        {"plan.dat", 17, 18, nullptr, nullptr},                  // the size it needs
+        {"plan.dat", 0, 18, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        char buffer[64];
+        std::memset(buffer, 'X', sizeof buffer);
+        char* filePart = buffer + 63;
+        const DWORD result = GetFullPathNameA(c.name, c.size, buffer, &filePart);
+        EXPECT_EQ(result, c.result) << c.name << " " << c.size;
+        if (c.full == nullptr) {
+            EXPECT_EQ(buffer[0], 'X') << c.name << " " << c.size;
+            continue;
+        }
+        EXPECT_STREQ(buffer, c.full) << c.name;
+        if (c.filePart == nullptr) {
+            EXPECT_EQ(filePart, nullptr) << c.name;
+        } else {
+            ASSERT_NE(filePart, nullptr) << c.name;
+            EXPECT_EQ(filePart, buffer + (std::strlen(c.full) - std::strlen(c.filePart)));
+        }
+    }
+    EXPECT_EQ(GetFullPathNameA("plan.dat", 0, nullptr, nullptr), 18u);
+    char buffer[8];
+    SetLastError(0);
+    EXPECT_EQ(GetFullPathNameA("", sizeof buffer, buffer, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_NAME));
+    EXPECT_EQ(GetFullPathNameA(nullptr, sizeof buffer, buffer, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
 }
 
 TEST(CurrentFolder, SplittingPaths) {

@@ -50,28 +50,53 @@ TEST(ShellFolders, DocumentsAndDesktopAreTheXdgFolders) {
     EXPECT_FALSE(SHGetPathFromIDListA(nullptr, path));
 }
 
-TEST(ShellFolders, FoldersTheSystemDoesNotHaveFail) {
+TEST(ShellFolders, DocumentsFolderWithoutAConfiguredOneIsDocumentsInTheHome) {
+    const std::string documents = ZPath(Home() + "/Documents");
     struct Case {
         std::string userDirs;
-        std::string documents;
+        bool documentsExists; // ~/Documents
+        std::string expected;
     };
     const Case cases[] = {
-        {"", "<failed>"},                                    // not configured
-        {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", "<failed>"},      // the home folder: switched off
-        {"XDG_DOCUMENTS_DIR=\"$HOME/Fehlt\"\n", "<failed>"}, // configured but missing
-        {"# Kommentar\nXDG_DOCUMENTS_DIR=\"" + Home() + "/Schreibtisch\"\n",
+        {"", false, "<failed>"},                                   // none yet, not asked to create
+        {"", true, documents},                                     // not configured
+        {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", true, documents},       // the home folder counts as none
+        {"XDG_DOCUMENTS_DIR=\"$HOME/./\"\n", true, documents},     // the same, spelt otherwise
+        {std::string("XDG_DOCUMENTS_DIR=\"$HOME\0/Dokumente\"\n", 37), true, documents}, // no path
+        {"XDG_DOCUMENTS_DIR=relativ\n", true, documents},          // no folder at all
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Fehlt\"\n", true, "<failed>"}, // configured but missing
+        {"# Kommentar\nXDG_DOCUMENTS_DIR=\"" + Home() + "/Schreibtisch\"\n", true,
          ZPath(Home() + "/Schreibtisch")},
-        {"XDG_DOCUMENTS_DIR=relativ\n", "<failed>"},
     };
     for (const Case& c : cases) {
         WriteUserDirs(c.userDirs);
-        EXPECT_EQ(FolderPath(CSIDL_PERSONAL), c.documents) << c.userDirs;
+        if (c.documentsExists)
+            std::filesystem::create_directories(Home() + "/Documents");
+        else
+            std::filesystem::remove_all(Home() + "/Documents");
+        EXPECT_EQ(FolderPath(CSIDL_PERSONAL), c.expected) << c.userDirs;
     }
-    WriteUserDirs("XDG_DOCUMENTS_DIR=\"$HOME/Neu\"\n");
-    char path[MAX_PATH];
-    EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, path),
-              S_OK);
-    EXPECT_TRUE(std::filesystem::is_directory(Home() + "/Neu"));
+    // Asked to create: the configured folder, or ~/Documents when none is configured.
+    struct Creation {
+        std::string userDirs;
+        std::string created;
+    };
+    const Creation creations[] = {
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Neu\"\n", "/Neu"},
+        {"", "/Documents"},
+    };
+    for (const Creation& c : creations) {
+        WriteUserDirs(c.userDirs);
+        std::filesystem::remove_all(Home() + c.created);
+        char path[MAX_PATH];
+        EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, path),
+                  S_OK);
+        EXPECT_EQ(path, ZPath(Home() + c.created));
+        EXPECT_TRUE(std::filesystem::is_directory(Home() + c.created)) << c.created;
+    }
+    // The desktop has no such stand-in.
+    WriteUserDirs("");
+    EXPECT_EQ(FolderPath(CSIDL_DESKTOPDIRECTORY), "<failed>");
 }
 
 TEST(TempFiles, TempPathAndUniqueFilesMadeExclusively) {

@@ -164,11 +164,16 @@ TEST(PolygonClipperCopy, CopiesAreDeepAndEmptySourcesEmptyTheTarget) {
     EXPECT_EQ(target.GetPathCount(), 1);
 }
 
-// An outer square (positive area) with a hole drawn the other way round (negative area).
+// An outer square (positive area) with a hole drawn the other way round (negative area), and
+// a slit of no area from inside the square to beyond it (a polygon whose points lie on a line,
+// as a roof edge drawn twice leaves one): neither positive nor negative, so never deducted.
 CPolygonClipper_Path SquareWithHole() {
     CPolygonClipper_Path path = Polygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
     path.StartNewPath();
     for (CPoint p : {CPoint(40, 40), CPoint(40, 60), CPoint(60, 60), CPoint(60, 40)})
+        path.AddPointToLastPath(p);
+    path.StartNewPath();
+    for (CPoint p : {CPoint(50, 80), CPoint(150, 80), CPoint(100, 80)})
         path.AddPointToLastPath(p);
     return path;
 }
@@ -191,6 +196,13 @@ TEST(PolygonClipperPointTest, DeductionAreasByOption) {
         {PointInPolygon_AbzugsflaechenPositiv, 20, 20, false}, // the outer one is deducted
         {PointInPolygon_AbzugsflaechenPositiv, 50, 50, false},
         {7, 50, 50, true}, // an unknown option deducts nothing
+        // On the slit: inside the square it stays inside, beyond it the slit is its own
+        // polygon's boundary, whatever the option.
+        {PointInPolygon_AbzugsflaechenNegativ, 70, 80, true},
+        {PointInPolygon_AbzugsflaechenNegativ, 120, 80, true},
+        {PointInPolygon_AbzugsflaechenPositiv, 120, 80, true},
+        {PointInPolygon_KeineAbzugsflaechen, 120, 80, true},
+        {PointInPolygon_AbzugsflaechenNegativ, 120, 81, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "option " << c.option << " at " << c.x << "," << c.y);
@@ -202,10 +214,16 @@ TEST(PolygonClipperPointTest, InformationFlagsPolygonsInOrder) {
     const CPolygonClipper_Path path = SquareWithHole();
     std::unique_ptr<CPointInPolygonAbzugsflaechenInformation> negative(
         path.InitPointInPolygon(PointInPolygon_AbzugsflaechenNegativ));
-    ASSERT_EQ(negative->GetCount(), 2u);
+    ASSERT_EQ(negative->GetCount(), 3u);
     EXPECT_FALSE(negative->IsAbzugsflaeche(0));
     EXPECT_TRUE(negative->IsAbzugsflaeche(1));
-    EXPECT_FALSE(negative->IsAbzugsflaeche(2)) << "no flag, no deduction";
+    EXPECT_FALSE(negative->IsAbzugsflaeche(2)) << "no area, no deduction";
+    EXPECT_FALSE(negative->IsAbzugsflaeche(3)) << "no flag, no deduction";
+    std::unique_ptr<CPointInPolygonAbzugsflaechenInformation> positive(
+        path.InitPointInPolygon(PointInPolygon_AbzugsflaechenPositiv));
+    EXPECT_TRUE(positive->IsAbzugsflaeche(0));
+    EXPECT_FALSE(positive->IsAbzugsflaeche(1));
+    EXPECT_FALSE(positive->IsAbzugsflaeche(2));
 
     // Information made for a smaller set never reads past its flags.
     std::unique_ptr<CPointInPolygonAbzugsflaechenInformation> stale(

@@ -4,6 +4,7 @@
 #include "support/TestEnvironment.h"
 
 #include <string>
+#include <string_view>
 
 namespace krd::test {
 
@@ -21,6 +22,16 @@ inline std::string MakeIniFile(const std::string& name, const std::string& bytes
     const std::string path = MakeTempFolder("ini") + "/" + name;
     WriteFileBytes(path, bytes);
     return path;
+}
+
+/// The bytes of a UTF-16 text as a little-endian file holds them.
+inline std::string Utf16Le(std::u16string_view text) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
 }
 
 } // namespace krd::test

@@ -12,7 +12,14 @@
 namespace {
 
 using krd::test::MakeIniFile;
+using krd::test::Utf16Le;
 using krd::test::WindowsName;
+
+std::string ReadValue(const std::string& file, const char* section, const char* key) {
+    char buffer[64];
+    GetPrivateProfileStringA(section, key, "<default>", buffer, sizeof(buffer), file.c_str());
+    return buffer;
+}
 
 const std::string kFixture = "; Kommentar\r\n"
                              " [ Allg ] \r\n"
@@ -21,6 +28,8 @@ const std::string kFixture = "; Kommentar\r\n"
                              "Single='x'\r\n"
                              "Half=\"open\r\n"
                              "Empty=\r\n"
+                             "EmptyQuoted=\"\"\r\n"
+                             "EmptySingle=''\r\n"
                              "Umlaut=Gr\xFC\xDF"
                              "e\r\n"
                              "\xC4nderung=ja\r\n"
@@ -58,6 +67,8 @@ TEST_F(IniRead, ValuesFollowTheWindowsRules) {
         {"Allg", "Single", "d", "x"},             // single quotes too
         {"Allg", "Half", "d", "\"open"},          // one quote stays
         {"Allg", "Empty", "d", ""},               // present but empty
+        {"Allg", "EmptyQuoted", "d", ""},         // just "" is empty too
+        {"Allg", "EmptySingle", "d", ""},         // and just ''
         {"Allg", "Umlaut", "d",
          "Gr\xFC\xDF"
          "e"},                               // 8-bit bytes unchanged
@@ -141,6 +152,159 @@ TEST_F(IniRead, NumbersAreDecimalWithWindowsWrapAround) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetPrivateProfileIntA("Zahlen", c.key, 5, m_file.c_str()), c.expected) << c.key;
+}
+
+TEST(IniNumbers, TheBaseComesFromThePrefixAsWindowsReadsIt) {
+    struct Case {
+        const char* value;
+        UINT expected;
+    };
+    const Case cases[] = {
+        // hexadecimal, with or without a sign
+        {"0x10", 16},
+        {"0x1f", 31},
+        {"0x1F", 31},
+        {"-0x10", 0xFFFFFFF0u},
+        {"+0x10", 16},
+        // octal and binary ("2" is no binary digit); a leading zero is no octal prefix
+        {"0o17", 15},
+        {"0b101", 5},
+        {"0b102", 2},
+        {"017", 17},
+        // only the lower-case prefix counts, and hexadecimal digits need it
+        {"0X10", 0},
+        {"0x", 0},
+        {"0xg", 0},
+        {"ffff", 0},
+        // 32-bit wrap-around
+        {"0x100000010", 16},
+        // the number ends at the first other character; no blank between sign and digits
+        {"12 34", 12},
+        {"1e3", 1},
+        {"- 5", 0},
+        // blanks around the value trimmed and quotes removed first; empty then: the default
+        {"\t 42 ", 42},
+        {"\"0x20\"", 32},
+        {"\"\"", 9},
+    };
+    std::string bytes = "[N]\r\n";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        bytes += "k" + std::to_string(i) + "=" + cases[i].value + "\r\n";
+    const std::string file = WindowsName(MakeIniFile("numbers.ini", bytes));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string key = "k" + std::to_string(i);
+        EXPECT_EQ(GetPrivateProfileIntA("N", key.c_str(), 9, file.c_str()), cases[i].expected)
+            << cases[i].value;
+    }
+}
+
+TEST(IniLines, ACarriageReturnAloneEndsALine) {
+    struct Case {
+        std::string bytes;
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"[S]\rk=1\rj=2", "S", "k", "1"},
+        {"[S]\rk=1\rj=2", "S", "j", "2"},
+        {"[S]\r\nk=1\r[T]\rx=3\r\n", "T", "x", "3"}, // mixed line ends
+        {"[S]\r\nk=1\r[T]\rx=3\r\n", "S", "x", "<default>"},
+        {"[S]\rk=a\r\rl=b\n", "S", "l", "b"}, // an empty line between
+        {"[S]\n\rk=1", "S", "k", "1"},        // LF CR is two line ends
+        {"[S]\r\n\r\nk=1 \r", "S", "k", "1"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = WindowsName(MakeIniFile("cr.ini", c.bytes));
+        EXPECT_EQ(ReadValue(file, c.section, c.key), c.expected) << c.bytes << " " << c.key;
+    }
+}
+
+TEST(IniEncodings, UnicodeFilesWithAByteOrderMarkAreRead) {
+    const std::string utf16 = Utf16Le(u"\uFEFF; Kommentar\r\n"
+                                      u"[Allg]\r\n"
+                                      u"Name = Gr\u00FC\u00DFe\r\n"
+                                      u"\u00C4nderung=ja\r"
+                                      u"Preis=5 \u20AC\r\n"
+                                      u"Teilt=a\u0D0Ab\r\n" // bytes 0A 0D inside a character
+                                      u"Danach=1\r\n");
+    const std::string utf8 = "\xEF\xBB\xBF[Allg]\r\nName=Gr\xC3\xBC\xC3\x9F"
+                             "e\r\n";
+    struct Case {
+        const char* what;
+        const std::string& bytes;
+        const char* key;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"UTF-16LE", utf16, "Name",
+         "Gr\xFC\xDF"
+         "e"},
+        {"UTF-16LE, a name with an umlaut", utf16, "\xE4NDERUNG", "ja"},
+        {"UTF-16LE, a bare CR ends the line", utf16, "Preis", "5 \x80"},
+        {"UTF-16LE, line ends only at whole characters", utf16, "Teilt", "a?b"},
+        {"UTF-16LE", utf16, "Danach", "1"},
+        {"UTF-8 with its mark: the first section is seen", utf8, "Name",
+         "Gr\xFC\xDF"
+         "e"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = WindowsName(MakeIniFile("unicode.ini", c.bytes));
+        EXPECT_EQ(ReadValue(file, "allg", c.key), c.expected) << c.what;
+    }
+    const std::string file = WindowsName(MakeIniFile("names.ini", utf8));
+    char names[16];
+    EXPECT_EQ(GetPrivateProfileSectionNamesA(names, sizeof(names), file.c_str()), 5u);
+    EXPECT_EQ(std::string(names, 6), std::string("Allg\0\0", 6));
+}
+
+TEST(IniSections, SectionLinesAndSectionNamesFollowTheListRules) {
+    const std::string file = WindowsName(MakeIniFile("sections.ini", "[Liste]\r\n"
+                                                                     "; Kopf\r\n"
+                                                                     "  a = 1  \r\n"
+                                                                     "\r\n"
+                                                                     "b=\"2\"\r\n"
+                                                                     "NurText\r\n"
+                                                                     "[Andere]\r\n"
+                                                                     "x=1\r\n"
+                                                                     "[liste]\r\n"
+                                                                     "spaet=1\r\n"));
+    const std::string lines("; Kopf\0a = 1\0b=\"2\"\0NurText\0\0", 28);
+    const std::string names("Liste\0Andere\0liste\0\0", 20);
+    struct Case {
+        const char* section; // null: the section names
+        DWORD size;
+        std::string expected; // with the final NUL(s)
+        DWORD length;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"LISTE", 64, lines, 27, false},
+        {"LISTE", 28, lines, 27, false}, // exactly fits
+        {"LISTE", 27, std::string("; Kopf\0a = 1\0b=\"2\"\0NurTex\0\0", 27), 25, true},
+        {"LISTE", 3, std::string(";\0\0", 3), 1, true},
+        {"Fehlt", 64, std::string("\0\0", 2), 0, false},
+        {nullptr, 64, names, 19, false},
+        {nullptr, 10, std::string("Liste\0An\0\0", 10), 8, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<char> buffer(c.size + 1, 'X');
+        SetLastError(0);
+        const DWORD length =
+            c.section != nullptr
+                ? GetPrivateProfileSectionA(c.section, buffer.data(), c.size, file.c_str())
+                : GetPrivateProfileSectionNamesA(buffer.data(), c.size, file.c_str());
+        const std::string what =
+            std::string(c.section != nullptr ? c.section : "names") + " " + std::to_string(c.size);
+        EXPECT_EQ(length, c.length) << what;
+        EXPECT_EQ(std::string(buffer.data(), c.expected.size()), c.expected) << what;
+        EXPECT_EQ(buffer[c.size], 'X') << "wrote past the buffer";
+        EXPECT_EQ(GetLastError(), c.cut ? DWORD(ERROR_MORE_DATA) : 0u) << what;
+    }
+    char small[4];
+    EXPECT_EQ(GetPrivateProfileSectionA("Liste", small, 0, file.c_str()), 0u);
+    EXPECT_EQ(GetPrivateProfileSectionA(nullptr, small, sizeof(small), file.c_str()), 0u);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
 }
 
 TEST(IniReadFaults, MissingOrUnusableFilesReadAsDefaults) {

@@ -203,6 +203,10 @@ TEST_F(LanguageSwitch, NumericLocaleOfTheLanguage) {
     krd::test::WriteFileBytes(Path("system/lang/testland/locale.txt"), "sv_SE\r\nzweite Zeile\r\n");
     fs::create_directories(Path("system/lang/kaputt"));
     krd::test::WriteFileBytes(Path("system/lang/kaputt/locale.txt"), "xx_YY\n");
+    // A file in UTF-16 (big-endian, without byte-order mark) starts with a NUL byte.
+    fs::create_directories(Path("system/lang/utf16"));
+    krd::test::WriteFileBytes(Path("system/lang/utf16/locale.txt"),
+                              std::string("\0e\0n\0_\0U\0S", 10));
     struct Case {
         const char* language;
         const char* locale;
@@ -214,6 +218,7 @@ TEST_F(LanguageSwitch, NumericLocaleOfTheLanguage) {
         {"ENGLISH", "en_US", ""},
         {"testland", "sv_SE", ""},
         {"klingonisch", "sv_SE", "KR kennt Laufzeitgebietsschema f\xFCr klingonisch nicht."},
+        {"utf16", "sv_SE", "KR kennt Laufzeitgebietsschema f\xFCr utf16 nicht."},
         {"kaputt", "sv_SE", "Windows kennt Laufzeitgebietsschema xx-YY (kaputt) nicht."},
     };
     std::string commands;

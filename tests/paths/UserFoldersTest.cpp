@@ -52,6 +52,8 @@ TEST(UserFolders, ShellFoldersEndWithASeparator) {
 
 TEST(UserFolders, FallbacksWhenTheSystemHasNoSuchFolder) {
     NoXdgFolders();
+    // A file where ~/Documents would go: no documents folder can be had.
+    krd::test::WriteFileBytes(Home() + "/Documents", "kein Ordner");
     EXPECT_EQ(Help_GetSpecialFolder_Privat(), "");
     EXPECT_EQ(GetSpecialFolder_Privat(), "C:\\Windows\\");
     EXPECT_EQ(GetSpecialFolder_Desktop(), "C:\\Windows\\Desktop\\");
@@ -68,11 +70,24 @@ TEST(UserFolders, LocalSettingsFolderIsCreated) {
               (ZForm(Home() + "/Dokumente/Korvalis") + "\\").c_str());
 }
 
+TEST(UserFolders, FoldersBelowTheDocumentsFolderCreateItWhenThereIsNoneYet) {
+    NoXdgFolders();
+    EXPECT_EQ(Help_GetSpecialFolder_Privat(), "") << "not there yet, and a mere look creates none";
+    EXPECT_EQ(GetSpecialFolder_Privat(), "C:\\Windows\\");
+    const std::string company = ZForm(Home() + "/Documents/Korvalis") + "\\";
+    EXPECT_EQ(Help_GetLokalStammdatenPfad("Korvalis"), company.c_str());
+    EXPECT_TRUE(std::filesystem::is_directory(Home() + "/Documents/Korvalis"));
+    EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL), (ZForm(Home() + "/Documents") + "\\").c_str());
+    EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL | CSIDL_FLAG_CREATE),
+              GetSpecialFolder(CSIDL_PERSONAL));
+}
+
 TEST(UserFolders, ConfiguredPersonalFolderWins) {
     SetConfigured("EigeneDateien", "D:/Docs");
     EXPECT_EQ(GetAlternativenEigenenDateienOrdner(), "D:\\Docs\\");
     EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL), "D:\\Docs\\");
     EXPECT_EQ(GetSpecialFolder_Privat(), "D:\\Docs\\");
+    EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL | CSIDL_FLAG_CREATE), "D:\\Docs\\");
     // Read once per process: a later change is not seen.
     SetConfigured("EigeneDateien", "C:\\Anders");
     EXPECT_EQ(GetAlternativenEigenenDateienOrdner(), "D:\\Docs\\");

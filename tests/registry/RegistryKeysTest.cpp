@@ -1,6 +1,8 @@
 // RegistryKeysTest.cpp: keys of the registry store: creation, names without case, deletion,
-// enumeration, handles and rights.
+// enumeration, handles and rights, and the short forms of the older functions.
 #include <krd/krd.h>
+
+#include "RegistryTestKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -9,36 +11,8 @@
 
 namespace {
 
-// A key below HKEY_CURRENT_USER, closed when the test ends.
-class Key {
-public:
-    explicit Key(const char* path, HKEY root = HKEY_CURRENT_USER, REGSAM access = KEY_ALL_ACCESS) {
-        m_status =
-            RegCreateKeyExA(root, path, 0, nullptr, 0, access, nullptr, &m_key, &m_disposition);
-    }
-    ~Key() {
-        if (m_status == ERROR_SUCCESS)
-            RegCloseKey(m_key);
-    }
-    Key(const Key&) = delete;
-    Key& operator=(const Key&) = delete;
-    operator HKEY() const { return m_key; }
-    LSTATUS Status() const { return m_status; }
-    DWORD Disposition() const { return m_disposition; }
-
-private:
-    HKEY m_key = nullptr;
-    LSTATUS m_status = ERROR_INVALID_FUNCTION;
-    DWORD m_disposition = 0;
-};
-
-LSTATUS OpenStatus(HKEY root, const char* path, REGSAM access = KEY_READ) {
-    HKEY key = nullptr;
-    const LSTATUS status = RegOpenKeyExA(root, path, 0, access, &key);
-    if (status == ERROR_SUCCESS)
-        RegCloseKey(key);
-    return status;
-}
+using krd::test::Key;
+using krd::test::OpenStatus;
 
 std::vector<std::string> SubkeyNames(HKEY key) {
     std::vector<std::string> names;
@@ -176,6 +150,11 @@ TEST(RegistryKeys, HandlesAndArgumentsAreChecked) {
     };
     const Case cases[] = {
         {"open missing", RegOpenKeyExA(key, "Nope", 0, KEY_READ, &result), ERROR_FILE_NOT_FOUND},
+        {"trailing backslash",
+         RegCreateKeyExA(key, "X\\", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &result, nullptr),
+         ERROR_SUCCESS},
+        {"open with trailing backslash", RegOpenKeyExA(key, "x\\", 0, KEY_READ, &result),
+         ERROR_SUCCESS},
         {"leading backslash",
          RegCreateKeyExA(key, "\\X", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &result, nullptr),
          ERROR_BAD_PATHNAME},
@@ -208,14 +187,6 @@ TEST(RegistryKeys, RightsOfTheHandleAreEnforced) {
     EXPECT_EQ(RegSetValueExA(readOnly, "v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
               ERROR_ACCESS_DENIED);
     EXPECT_EQ(RegDeleteValueA(readOnly, "v"), ERROR_ACCESS_DENIED);
-    // Without the right to create subkeys an existing key opens, a missing one is refused.
-    HKEY sub = nullptr;
-    EXPECT_EQ(
-        RegCreateKeyExA(readOnly, "Existing", 0, nullptr, 0, KEY_READ, nullptr, &sub, nullptr),
-        ERROR_SUCCESS);
-    RegCloseKey(sub);
-    EXPECT_EQ(RegCreateKeyExA(readOnly, "New", 0, nullptr, 0, KEY_READ, nullptr, &sub, nullptr),
-              ERROR_ACCESS_DENIED);
     RegCloseKey(readOnly);
 
     // A handle opened only for setting values cannot read them back.
@@ -229,6 +200,93 @@ TEST(RegistryKeys, RightsOfTheHandleAreEnforced) {
     EXPECT_EQ(RegQueryValueExA(writeOnly, "v", nullptr, nullptr, nullptr, &size),
               ERROR_ACCESS_DENIED);
     RegCloseKey(writeOnly);
+}
+
+TEST(RegistryKeys, CreatingBelowAHandleDoesNotAskForItsRights) {
+    Key("Software\\Below\\Existing");
+    struct Case {
+        REGSAM parentAccess;
+        const char* name;
+        DWORD disposition;
+    };
+    const Case cases[] = {
+        {KEY_READ, "Existing", REG_OPENED_EXISTING_KEY},
+        {KEY_READ, "Neu", REG_CREATED_NEW_KEY},
+        {KEY_NOTIFY, "Benachrichtigt\\", REG_CREATED_NEW_KEY},
+        {KEY_NOTIFY, "Benachrichtigt", REG_OPENED_EXISTING_KEY},
+        {KEY_SET_VALUE, "Gesetzt\\Tief\\", REG_CREATED_NEW_KEY},
+    };
+    for (const Case& c : cases) {
+        HKEY parent = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Below", 0, c.parentAccess, &parent),
+                  ERROR_SUCCESS);
+        HKEY child = nullptr;
+        DWORD disposition = 0;
+        EXPECT_EQ(RegCreateKeyExA(parent, c.name, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child,
+                                  &disposition),
+                  ERROR_SUCCESS)
+            << c.name;
+        EXPECT_EQ(disposition, c.disposition) << c.name;
+        // The new handle has the rights it asked for, whatever the parent's were.
+        EXPECT_EQ(RegSetValueExA(child, "v", 0, REG_BINARY, reinterpret_cast<const BYTE*>("x"), 1),
+                  ERROR_SUCCESS)
+            << c.name;
+        RegCloseKey(child);
+        RegCloseKey(parent);
+    }
+    EXPECT_EQ(OpenStatus(HKEY_CURRENT_USER, "Software\\Below\\Gesetzt\\Tief\\"), ERROR_SUCCESS);
+}
+
+TEST(RegistryKeys, ShortFormsOfTheOlderFunctions) {
+    Key parent("Software\\Short");
+    HKEY created = nullptr;
+    ASSERT_EQ(RegCreateKeyA(parent, "Eins\\Zwei", &created), ERROR_SUCCESS);
+    // Created with full access.
+    EXPECT_EQ(RegSetValueExA(created, "v", 0, REG_BINARY, reinterpret_cast<const BYTE*>("x"), 1),
+              ERROR_SUCCESS);
+    RegCloseKey(created);
+    HKEY opened = nullptr;
+    ASSERT_EQ(RegOpenKeyA(parent, "eins", &opened), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValueA(opened, "nichts"), ERROR_FILE_NOT_FOUND); // full access too
+    RegCloseKey(opened);
+
+    // An empty path gives back the handle itself, not a new one.
+    for (const char* empty : {static_cast<const char*>(nullptr), ""}) {
+        HKEY same = nullptr;
+        EXPECT_EQ(RegCreateKeyA(parent, empty, &same), ERROR_SUCCESS);
+        EXPECT_EQ(same, static_cast<HKEY>(parent));
+        same = nullptr;
+        EXPECT_EQ(RegOpenKeyA(parent, empty, &same), ERROR_SUCCESS);
+        EXPECT_EQ(same, static_cast<HKEY>(parent));
+    }
+
+    struct Case {
+        const char* what;
+        LSTATUS status;
+        LSTATUS expected;
+    };
+    char name[8];
+    HKEY result = nullptr;
+    const Case cases[] = {
+        {"open missing", RegOpenKeyA(parent, "Drei", &result), ERROR_FILE_NOT_FOUND},
+        {"open without result", RegOpenKeyA(parent, "Eins", nullptr), ERROR_INVALID_PARAMETER},
+        {"create bad path", RegCreateKeyA(parent, "\\Eins", &result), ERROR_BAD_PATHNAME},
+        {"create below unknown handle", RegCreateKeyA(reinterpret_cast<HKEY>(0x7777), "", &result),
+         ERROR_INVALID_HANDLE},
+        {"enum first", RegEnumKeyA(parent, 0, name, sizeof(name)), ERROR_SUCCESS},
+        {"enum without room for the NUL", RegEnumKeyA(parent, 0, name, 4), ERROR_MORE_DATA},
+        {"enum past the end", RegEnumKeyA(parent, 1, name, sizeof(name)), ERROR_NO_MORE_ITEMS},
+        {"delete with subkeys", RegDeleteKeyExA(parent, "Eins", KEY_WOW64_32KEY, 0),
+         ERROR_ACCESS_DENIED},
+        {"delete in the other view", RegDeleteKeyExA(parent, "Eins\\Zwei", KEY_WOW64_64KEY, 0),
+         ERROR_SUCCESS},
+        {"delete again", RegDeleteKeyExA(parent, "Eins\\Zwei", KEY_WOW64_32KEY, 0),
+         ERROR_FILE_NOT_FOUND},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.status, c.expected) << c.what;
+    EXPECT_EQ(RegEnumKeyA(parent, 0, name, sizeof(name)), ERROR_SUCCESS);
+    EXPECT_EQ(std::string(name), "Eins");
 }
 
 } // namespace

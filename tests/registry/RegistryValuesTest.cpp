@@ -1,10 +1,11 @@
-// RegistryValuesTest.cpp: values of the registry store: exact bytes, sizes, names without case,
-// enumeration order, deletion and SHRegGetValueA.
+// RegistryValuesTest.cpp: values of the registry store: bytes as stored and texts terminated,
+// sizes, names without case, deletion, and the default value of RegSetValueA.
 #include <krd/krd.h>
+
+#include "RegistryTestKeys.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,7 @@ protected:
     void TearDown() override { RegCloseKey(m_key); }
 
     LSTATUS Set(const char* name, DWORD type, const std::string& bytes) {
-        return RegSetValueExA(m_key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
-                              static_cast<DWORD>(bytes.size()));
+        return krd::test::SetBytes(m_key, name, type, bytes);
     }
     // The stored bytes and type, read with a buffer of exactly the reported size.
     std::string Get(const char* name, DWORD* type = nullptr) {
@@ -39,30 +39,38 @@ protected:
     HKEY m_key = nullptr;
 };
 
-TEST_F(RegistryValues, BytesComeBackExactlyAsStored) {
+TEST_F(RegistryValues, BytesComeBackAsStoredWithTextsTerminated) {
     struct Case {
         const char* name;
         DWORD type;
-        std::string bytes;
+        std::string stored;
+        std::string read;
     };
     const Case cases[] = {
-        {"text", REG_SZ, std::string("Korvalis\0", 9)}, // a REG_SZ counts its NUL
-        {"empty", REG_SZ, std::string("\0", 1)},        // the empty text is one byte
-        {"unterminated", REG_SZ, "abc"},                // kept as given
+        {"text", REG_SZ, std::string("Korvalis\0", 9), std::string("Korvalis\0", 9)},
+        {"empty", REG_SZ, std::string("\0", 1), std::string("\0", 1)},
+        // Stored with the size from strlen: read with the NUL, which the size counts.
+        {"unterminated", REG_SZ, "abc", std::string("abc\0", 4)},
+        {"nothing", REG_SZ, "", std::string("\0", 1)},
+        {"expandable", REG_EXPAND_SZ, "%TEMP%\\x", std::string("%TEMP%\\x\0", 9)},
         {"umlaut", REG_SZ,
+         "Gr\xFC\xDF"
+         "e",
          std::string("Gr\xFC\xDF"
                      "e\0",
-                     6)}, // 8-bit bytes unchanged
-        {"number", REG_DWORD, std::string("\x05\x00\x00\x00", 4)},
-        {"binary", REG_BINARY, std::string("\x00\xFF\x00\x01", 4)},
-        {"nothing", REG_BINARY, ""},
-        {"", REG_SZ, std::string("default\0", 8)}, // the key's default value
+                     6)},
+        {"list", REG_MULTI_SZ, std::string("a\0b\0\0", 5), std::string("a\0b\0\0", 5)},
+        {"number", REG_DWORD, std::string("\x05\x00\x00\x00", 4),
+         std::string("\x05\x00\x00\x00", 4)},
+        {"binary", REG_BINARY, "abc", "abc"}, // not a text: no NUL added
+        {"none", REG_BINARY, "", ""},
+        {"", REG_SZ, std::string("default\0", 8), std::string("default\0", 8)},
     };
     for (const Case& c : cases)
-        ASSERT_EQ(Set(c.name, c.type, c.bytes), ERROR_SUCCESS) << c.name;
+        ASSERT_EQ(Set(c.name, c.type, c.stored), ERROR_SUCCESS) << c.name;
     for (const Case& c : cases) {
         DWORD type = 0;
-        EXPECT_EQ(Get(c.name, &type), c.bytes) << c.name;
+        EXPECT_EQ(Get(c.name, &type), c.read) << c.name;
         EXPECT_EQ(type, c.type) << c.name;
     }
     // A null name is the default value as well.
@@ -71,28 +79,39 @@ TEST_F(RegistryValues, BytesComeBackExactlyAsStored) {
 
 TEST_F(RegistryValues, SmallBufferGetsMoreDataAndTheNeededSize) {
     ASSERT_EQ(Set("v", REG_SZ, std::string("0123456789\0", 11)), ERROR_SUCCESS);
+    ASSERT_EQ(Set("raw", REG_SZ, "abc"), ERROR_SUCCESS);
     struct Case {
+        const char* value;
         DWORD offered;
         LSTATUS expected;
+        DWORD size;
     };
-    const Case cases[] = {
-        {0, ERROR_MORE_DATA}, {10, ERROR_MORE_DATA}, {11, ERROR_SUCCESS}, {64, ERROR_SUCCESS}};
+    const Case cases[] =
+        {
+            {"v", 0, ERROR_MORE_DATA, 11},  {"v", 10, ERROR_MORE_DATA, 11},
+            {"v", 11, ERROR_SUCCESS, 11},   {"v", 64, ERROR_SUCCESS, 11},
+            {"raw", 3, ERROR_MORE_DATA, 4}, // room for the stored bytes but not for the NUL
+            {"raw", 4, ERROR_SUCCESS, 4},
+        };
     for (const Case& c : cases) {
         std::vector<BYTE> buffer(c.offered + 1, 0xEE);
         DWORD size = c.offered;
         DWORD type = 0;
-        EXPECT_EQ(RegQueryValueExA(m_key, "v", nullptr, &type, buffer.data(), &size), c.expected)
-            << c.offered;
-        EXPECT_EQ(size, 11u) << c.offered;
-        EXPECT_EQ(type, DWORD(REG_SZ)) << c.offered;
+        EXPECT_EQ(RegQueryValueExA(m_key, c.value, nullptr, &type, buffer.data(), &size),
+                  c.expected)
+            << c.value << " " << c.offered;
+        EXPECT_EQ(size, c.size) << c.value << " " << c.offered;
+        EXPECT_EQ(type, DWORD(REG_SZ)) << c.value << " " << c.offered;
         if (c.expected == ERROR_MORE_DATA) {
             EXPECT_EQ(buffer[0], 0xEE) << "a failed read leaves the buffer alone";
+        } else {
+            EXPECT_EQ(buffer[c.size - 1], 0) << c.value << " ends with its NUL";
         }
     }
     // Null data asks for the size; data without a size pointer is refused.
     DWORD size = 0;
-    EXPECT_EQ(RegQueryValueExA(m_key, "v", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
-    EXPECT_EQ(size, 11u);
+    EXPECT_EQ(RegQueryValueExA(m_key, "raw", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 4u);
     BYTE byte = 0;
     EXPECT_EQ(RegQueryValueExA(m_key, "v", nullptr, nullptr, &byte, nullptr),
               ERROR_INVALID_PARAMETER);
@@ -137,19 +156,6 @@ TEST_F(RegistryValues, ValuesEnumerateInTheOrderTheyWereFirstStored) {
         names.emplace_back(name, length);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"zeta", "Alpha", "mid"}));
-
-    // Too small a name buffer or data buffer: ERROR_MORE_DATA, the data size is told.
-    char shortName[4];
-    DWORD nameLength = sizeof(shortName);
-    EXPECT_EQ(RegEnumValueA(m_key, 0, shortName, &nameLength, nullptr, nullptr, nullptr, nullptr),
-              ERROR_MORE_DATA);
-    char name[8];
-    nameLength = sizeof(name);
-    BYTE data[4];
-    DWORD size = sizeof(data);
-    EXPECT_EQ(RegEnumValueA(m_key, 0, name, &nameLength, nullptr, nullptr, data, &size),
-              ERROR_MORE_DATA);
-    EXPECT_EQ(size, 13u);
 }
 
 TEST_F(RegistryValues, DeleteValueRemovesOnlyThatValue) {
@@ -162,57 +168,48 @@ TEST_F(RegistryValues, DeleteValueRemovesOnlyThatValue) {
     EXPECT_EQ(RegSetValueExA(m_key, "x", 0, REG_BINARY, nullptr, 3), ERROR_INVALID_PARAMETER);
 }
 
-TEST_F(RegistryValues, GetValueRestrictsTypesAndTerminatesTexts) {
-    ASSERT_EQ(Set("text", REG_SZ, std::string("11.0.19041.1\0", 13)), ERROR_SUCCESS);
-    ASSERT_EQ(Set("raw", REG_SZ, "abc"), ERROR_SUCCESS);
-    ASSERT_EQ(Set("number", REG_DWORD, std::string("\x01\0\0\0", 4)), ERROR_SUCCESS);
-    ::setenv("KRD_REG_TEST", "Welt", 1);
-    ASSERT_EQ(Set("expand", REG_EXPAND_SZ, std::string("Hallo %KRD_REG_TEST% %NOPE%\0", 28)),
+TEST_F(RegistryValues, SetValueStoresTheDefaultTextOfASubkey) {
+    HKEY readOnly = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Values", 0, KEY_READ, &readOnly),
               ERROR_SUCCESS);
-
     struct Case {
-        const char* value;
-        SRRF flags;
-        LSTATUS expected;
+        HKEY key;
+        const char* subKey;
         DWORD type;
-        std::string bytes;
+        const char* text;
+        LSTATUS expected;
+        const char* readFrom; ///< the key whose default value must then hold the text
     };
     const Case cases[] = {
-        {"text", SRRF_RT_REG_SZ, ERROR_SUCCESS, REG_SZ, std::string("11.0.19041.1\0", 13)},
-        {"raw", SRRF_RT_REG_SZ, ERROR_SUCCESS, REG_SZ, std::string("abc\0", 4)},
-        {"number", SRRF_RT_REG_SZ, ERROR_UNSUPPORTED_TYPE, 0, ""},
-        {"number", SRRF_RT_DWORD, ERROR_SUCCESS, REG_DWORD, std::string("\x01\0\0\0", 4)},
-        {"missing", SRRF_RT_REG_SZ, ERROR_FILE_NOT_FOUND, 0, ""},
-        {"expand", SRRF_RT_REG_SZ, ERROR_SUCCESS, REG_SZ, std::string("Hallo Welt %NOPE%\0", 18)},
-        {"expand", SRRF_RT_REG_SZ | SRRF_NOEXPAND, ERROR_UNSUPPORTED_TYPE, 0, ""},
-        {"expand", SRRF_RT_ANY | SRRF_NOEXPAND, ERROR_SUCCESS, REG_EXPAND_SZ,
-         std::string("Hallo %KRD_REG_TEST% %NOPE%\0", 28)},
+        {m_key, "Neu\\Tiefer", REG_SZ, "unten", ERROR_SUCCESS, "Software\\Values\\Neu\\Tiefer"},
+        {m_key, nullptr, REG_SZ, "hier", ERROR_SUCCESS, "Software\\Values"},
+        {m_key, "", REG_SZ, "", ERROR_SUCCESS, "Software\\Values"},
+        // Creating the subkey does not ask for the handle's rights; setting its own value does.
+        {readOnly, "Lesend", REG_SZ, "ja", ERROR_SUCCESS, "Software\\Values\\Lesend"},
+        {readOnly, nullptr, REG_SZ, "nein", ERROR_ACCESS_DENIED, nullptr},
+        {m_key, "Zahl", REG_DWORD, "1", ERROR_INVALID_PARAMETER, nullptr},
+        {m_key, "Leer", REG_SZ, nullptr, ERROR_INVALID_PARAMETER, nullptr},
+        {m_key, "\\Vorn", REG_SZ, "x", ERROR_BAD_PATHNAME, nullptr},
     };
     for (const Case& c : cases) {
-        char buffer[64];
+        const std::string what = c.subKey != nullptr ? c.subKey : "(null)";
+        // The length given is ignored: the text is stored whole with its NUL.
+        EXPECT_EQ(RegSetValueA(c.key, c.subKey, c.type, c.text, 1), c.expected) << what;
+        if (c.readFrom == nullptr)
+            continue;
+        char buffer[16] = {};
         DWORD size = sizeof(buffer);
         DWORD type = 0;
-        EXPECT_EQ(SHRegGetValueA(HKEY_CURRENT_USER, "software\\values", c.value, c.flags, &type,
-                                 buffer, &size),
-                  c.expected)
-            << c.value;
-        if (c.expected == ERROR_SUCCESS) {
-            EXPECT_EQ(std::string(buffer, size), c.bytes) << c.value;
-            EXPECT_EQ(type, c.type) << c.value;
-        }
+        EXPECT_EQ(
+            RegGetValueA(HKEY_CURRENT_USER, c.readFrom, nullptr, RRF_RT_ANY, &type, buffer, &size),
+            ERROR_SUCCESS)
+            << what;
+        EXPECT_EQ(std::string(buffer, size), std::string(c.text) + '\0') << what;
+        EXPECT_EQ(type, DWORD(REG_SZ)) << what;
     }
-
-    // Too small a buffer reports the needed size; ZEROONFAILURE clears the buffer.
-    char small[4] = {'x', 'x', 'x', 'x'};
-    DWORD size = sizeof(small);
-    EXPECT_EQ(SHRegGetValueA(m_key, nullptr, "text", SRRF_RT_REG_SZ | SRRF_ZEROONFAILURE, nullptr,
-                             small, &size),
-              ERROR_MORE_DATA);
-    EXPECT_EQ(size, 13u);
-    EXPECT_EQ(std::string(small, 4), std::string(4, '\0'));
-    EXPECT_EQ(SHRegGetValueA(HKEY_CURRENT_USER, "Software\\Missing", "text", SRRF_RT_REG_SZ,
-                             nullptr, nullptr, &size),
+    EXPECT_EQ(krd::test::OpenStatus(HKEY_CURRENT_USER, "Software\\Values\\Zahl"),
               ERROR_FILE_NOT_FOUND);
+    RegCloseKey(readOnly);
 }
 
 } // namespace

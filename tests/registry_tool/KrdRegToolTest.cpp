@@ -1,6 +1,7 @@
 // KrdRegToolTest.cpp: the krd-reg program: export and import give back every key and byte,
 // and a faulty import file changes nothing.
 #include <krd/krd.h>
+#include <krd/platform/system/detail/RegistryStoredValue.h>
 
 #include "support/TestEnvironment.h"
 
@@ -99,14 +100,12 @@ TEST(KrdRegTool, ExportThenImportGivesBackEveryKeyAndByte) {
     for (const StoredValue& v : kValues) {
         HKEY key = nullptr;
         ASSERT_EQ(RegOpenKeyExA(v.root, v.key, 0, KEY_READ, &key), ERROR_SUCCESS) << v.key;
-        char buffer[256];
-        DWORD size = sizeof(buffer);
+        // The bytes as stored: a text without its NUL must come back without one.
+        std::string bytes;
         DWORD type = 0;
-        ASSERT_EQ(
-            RegQueryValueExA(key, v.name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size),
-            ERROR_SUCCESS)
+        ASSERT_EQ(krd::registry::QueryStoredValue(key, v.name, type, bytes), ERROR_SUCCESS)
             << v.name;
-        EXPECT_EQ(std::string(buffer, size), v.bytes) << v.name;
+        EXPECT_EQ(bytes, v.bytes) << v.name;
         EXPECT_EQ(type, v.type) << v.name;
         RegCloseKey(key);
     }
@@ -141,6 +140,45 @@ TEST(KrdRegTool, FaultyImportChangesNothingAndNamesTheLine) {
                   std::string::npos)
             << krd::test::ReadFileBytes(folder + "/error.txt");
         EXPECT_EQ(OpenStatus(HKEY_CURRENT_USER, "Software\\A"), ERROR_FILE_NOT_FOUND) << c.text;
+    }
+}
+
+TEST(KrdRegTool, NamesWithANulByteAreRefusedAndTouchNothing) {
+    // Cut at the NUL, the names would be those of a key and a value that exist.
+    HKEY kept = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Behalten", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &kept, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(kept, "w", 0, REG_SZ, reinterpret_cast<const BYTE*>("alt"), 4),
+              ERROR_SUCCESS);
+    RegCloseKey(kept);
+    const std::string folder = krd::test::MakeTempFolder("krd-reg");
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"REGEDIT4\n[-HKEY_CURRENT_USER\\Software\\Behalten\0weg]\n"s, "line 2:"},
+        {"REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Behalten\0x]\n\"w\"=\"neu\"\n"s, "line 2:"},
+        {"REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Behalten]\n\"w\0x\"=\"neu\"\n"s, "line 3:"},
+    };
+    for (const auto& c : cases) {
+        krd::test::WriteFileBytes(folder + "/bad.reg", c.text);
+        EXPECT_EQ(RunTool("import " + folder + "/bad.reg", folder + "/error.txt"), 1) << c.text;
+        EXPECT_NE(krd::test::ReadFileBytes(folder + "/error.txt").find(c.message),
+                  std::string::npos)
+            << krd::test::ReadFileBytes(folder + "/error.txt");
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Behalten", 0, KEY_READ, &key),
+                  ERROR_SUCCESS)
+            << c.text;
+        char value[8] = "";
+        DWORD size = sizeof value;
+        EXPECT_EQ(
+            RegQueryValueExA(key, "w", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size),
+            ERROR_SUCCESS);
+        EXPECT_STREQ(value, "alt") << c.text;
+        RegCloseKey(key);
     }
 }
 

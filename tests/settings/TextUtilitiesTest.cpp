@@ -17,6 +17,11 @@ TEST(TextUtilities, Utf8ConversionRoundTripsGermanTexts) {
                        "e \xC3\x84nderung \xE2\x82\xAC");
     EXPECT_EQ(GetFromUTF8String(utf8), ansi);
     EXPECT_STREQ(GetFromUTF8String("\xD0\x96 \xFF"), "? ?") << "missing and invalid characters";
+    EXPECT_STREQ(GetFromUTF8String("\xC5\x81\xC3\xB3"
+                                   "d\xC5\xBA \xE2\x80\x90"),
+                 "L\xF3"
+                 "dz -")
+        << "letters and dashes the code page lacks take their best-fitting byte";
     EXPECT_STREQ(GetAsUTF8String(""), "");
 }
 
@@ -172,10 +177,22 @@ TEST(TextFormat, UnknownConversionIsMarkedAndStopsReading) {
     CString out;
     TextFormat(out, "%1%|%2%|%3%", 3, "%s", "a", "%p", static_cast<void*>(nullptr), "%s", "c");
     EXPECT_STREQ(out, "a|%p???|%3???%");
-    TextFormat(out, "%1%", 1, "%*d", 5);
-    EXPECT_STREQ(out, "%*d???") << "a conversion that would read another argument is refused";
-    TextFormat(out, "%1%", 1, "%n", 5);
-    EXPECT_STREQ(out, "%n???");
+
+    // A conversion whose last letter names a value but which is no plain conversion is marked;
+    // its value is read (as the letter says), so the next pair still comes out right.
+    const struct {
+        const char* conversion;
+        const char* expected;
+    } cases[] = {
+        {"%*d", "%*d???|b"},                           // would read another argument
+        {"%s$d", "%s$d???|b"},                         // characters after the type letter
+        {"%2$d", "%2$d???|b"},                         // an argument position
+        {"%d%d", "%d%d???|b"}, {"%n", "%n???|%2???%"}, // nothing known to read: reading stops
+    };
+    for (const auto& c : cases) {
+        TextFormat(out, "%1%|%2%", 2, c.conversion, 0, "%s", "b");
+        EXPECT_STREQ(out, c.expected) << c.conversion;
+    }
 }
 
 TEST(TextFormat, BufferFormsFillCallerMemory) {

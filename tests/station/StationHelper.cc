@@ -1,6 +1,7 @@
 // StationHelper.cc: a program of the station tests. Modes:
 //   window <text> <base>  a top-level window that answers "KR Test Frage" with base + wParam,
-//                         hangs in "KR Test Haenge", and asks back in "KR Test Rueckfrage";
+//                         hangs in "KR Test Haenge", asks back in "KR Test Rueckfrage" and
+//                         prints "posted <wParam>" for "KR Test Post";
 //                         prints "ready <handle>" and runs its message loop
 //   atoms <name>...       registers the names and prints "<name>=<id>" per line
 //   intruder <handle> <socket>  (started under another user) reports what it can reach
@@ -18,7 +19,7 @@
 
 namespace {
 
-UINT gAsk, gHang, gAskBack;
+UINT gAsk, gHang, gAskBack, gPosted;
 LRESULT gBase;
 
 LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -35,6 +36,11 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return -1;
         return static_cast<LRESULT>(reply) + 1;
     }
+    if (message == gPosted) {
+        std::printf("posted %lu\n", static_cast<unsigned long>(wParam));
+        std::fflush(stdout);
+        return 0;
+    }
     if (message == WM_DESTROY)
         PostQuitMessage(0);
     return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -45,6 +51,7 @@ int RunWindow(const char* text, const char* base) {
     gAsk = RegisterWindowMessageA("kr test FRAGE");
     gHang = RegisterWindowMessageA("KR TEST HAENGE");
     gAskBack = RegisterWindowMessageA("kr test rueckfrage");
+    gPosted = RegisterWindowMessageA("kr test post");
     gBase = std::atol(base);
     WNDCLASSA wc{};
     wc.lpfnWndProc = Proc;

@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using krd::test::HelperProcess;
@@ -68,6 +69,79 @@ bool HangsUpOn(const std::string& socketPath, const std::string& bytes) {
     const ssize_t got = recv(fd, reply, sizeof reply, 0);
     close(fd);
     return got == 0;
+}
+
+/// A process that serves a socket in the station folder and answers every request with the
+/// same bytes, as a peer that speaks the frames wrongly would. It is a copy of this process that
+/// makes system calls only.
+class RawPeer {
+public:
+    RawPeer(const std::string& folder, const std::string& reply) {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(ready[0]);
+            Serve(folder, reply, ready[1]);
+        }
+        close(ready[1]);
+        char byte = 0;
+        if (read(ready[0], &byte, 1) != 1)
+            m_pid = -1;
+        close(ready[0]);
+        m_socket = folder + "/" + std::to_string(m_pid) + ".sock";
+    }
+    ~RawPeer() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+            unlink(m_socket.c_str());
+        }
+    }
+    RawPeer(const RawPeer&) = delete;
+    RawPeer& operator=(const RawPeer&) = delete;
+
+    /// A handle of the peer's process, as its windows have.
+    HWND Window() const {
+        return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(m_pid) << 32 | 1u);
+    }
+
+private:
+    [[noreturn]] static void Serve(const std::string& folder, const std::string& reply, int ready) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s/%d.sock", folder.c_str(),
+                      static_cast<int>(getpid()));
+        const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listener, 8) != 0 || write(ready, "1", 1) != 1)
+            _exit(1);
+        // Every request on a connection (the caller keeps connections for the next request)
+        // gets the reply, until the caller hangs up.
+        for (;;) {
+            const int fd = accept(listener, nullptr, nullptr);
+            if (fd < 0)
+                _exit(1);
+            char request[256];
+            while (recv(fd, request, sizeof request, 0) > 0 &&
+                   send(fd, reply.data(), reply.size(), MSG_NOSIGNAL) >= 0) {
+            }
+            close(fd);
+        }
+    }
+
+    pid_t m_pid = -1;
+    std::string m_socket;
+};
+
+/// A frame of the station: magic, kind, payload size, payload.
+std::string Frame(std::uint16_t kind, const std::string& payload) {
+    std::string frame = "KRDS";
+    frame.append(reinterpret_cast<const char*>(&kind), 2);
+    const auto size = static_cast<std::uint32_t>(payload.size());
+    frame.append(reinterpret_cast<const char*>(&size), 4);
+    return frame + payload;
 }
 
 class Station : public ::testing::Test {
@@ -127,6 +201,53 @@ TEST_F(Station, RegisteredMessageGetsEachProcesssReply) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
     EXPECT_EQ(reply, 0u);
     EXPECT_FALSE(IsWindow(made));
+}
+
+TEST_F(Station, PostedMessageReachesThePeerWindow) {
+    const UINT posted = RegisterWindowMessageA("KR Test Post");
+    ASSERT_TRUE(PostMessageA(m_windows[1], posted, 42, 0)) << GetLastError();
+    EXPECT_EQ(m_helpers[1]->ReadLine(), "posted 42");
+    // A window handle that no process owns any more fails.
+    const HWND made =
+        reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(m_windows[1]) + 0x1000);
+    EXPECT_FALSE(PostMessageA(made, posted, 1, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+TEST_F(Station, SystemMessagesWithPointersAreRefusedAcrossProcesses) {
+    // The numbers would be addresses in the peer, where they point at nothing of ours: the
+    // peer refuses them and goes on serving.
+    char text[] = "Neuer Titel";
+    DWORD_PTR reply = 5;
+    for (UINT message : {UINT(WM_SETTEXT), UINT(WM_GETTEXT), UINT(WM_WINDOWPOSCHANGED)}) {
+        EXPECT_FALSE(SendMessageTimeoutA(m_windows[0], message, sizeof text,
+                                         reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000, &reply))
+            << message;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << message;
+        EXPECT_FALSE(PostMessageA(m_windows[0], message, 0, reinterpret_cast<LPARAM>(text)));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MESSAGE_SYNC_ONLY)) << message;
+    }
+    EXPECT_STREQ(text, "Neuer Titel");
+    EXPECT_EQ(TextOf(m_windows[0]), m_texts[0]);
+    // Messages with plain numbers still go through.
+    ASSERT_TRUE(SendMessageTimeoutA(m_windows[0], m_ask, 3, 0, SMTO_BLOCK, 5000, &reply));
+    EXPECT_EQ(reply, 1003u);
+}
+
+TEST_F(Station, PeerTextsEndAtTheirFirstNul) {
+    const std::string folder =
+        std::filesystem::path(SocketOf(m_helpers[0]->Pid())).parent_path().string();
+    using namespace std::string_literals;
+    // Described: style, thread, then text and class, each with its length in front.
+    const std::string described = "\x01"s + "\0\0\xCF\x10"s + "\x07\0\0\0"s +
+                                  "\x09\0\0\0Dach\0plan"s + "\x08\0\0\0Klasse\0x"s;
+    const RawPeer peer(folder, Frame(2, described));
+    char text[32];
+    EXPECT_EQ(GetWindowTextA(peer.Window(), text, sizeof text), 4);
+    EXPECT_STREQ(text, "Dach");
+    EXPECT_EQ(GetWindowTextLengthA(peer.Window()), 4);
+    EXPECT_EQ(GetClassNameA(peer.Window(), text, sizeof text), 6);
+    EXPECT_STREQ(text, "Klasse");
 }
 
 TEST_F(Station, PeerThatAsksBackIsServedWhileTheCallerWaits) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 using krd::test::Recorder;
@@ -216,6 +217,32 @@ TEST_F(MessageQueue, BlockedSendGivesUpAfterItsTimeOut) {
     release = true;
     owner.join();
     EXPECT_TRUE(Recorder::Filtered({WM_USER + 3}).empty()); // the given-up message is not run later
+}
+
+TEST_F(MessageQueue, ProcedureThatThrowsFailsItsSenderAndLeavesTheQueueUsable) {
+    Recorder::On(WM_USER + 3, [](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
+        throw std::runtime_error("the handler gave up");
+    });
+    const HWND hwnd = Recorder::Create("thrower");
+    BOOL sent = TRUE;
+    DWORD error = 0;
+    std::thread sender([&] {
+        DWORD_PTR result = 0;
+        sent = SendMessageTimeoutA(hwnd, WM_USER + 3, 0, 0, SMTO_NORMAL, 5000, &result);
+        error = GetLastError();
+    });
+    AwaitSentMessage();
+    MSG msg;
+    // The exception leaves the call that ran the message, as it would leave a procedure.
+    EXPECT_THROW(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE), std::runtime_error);
+    sender.join();
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE)); // not a time-out
+    // The station is free again and this thread's queue works as before.
+    ASSERT_TRUE(PostMessageA(hwnd, WM_USER + 1, 7, 0));
+    ASSERT_TRUE(PeekMessageA(&msg, hwnd, WM_USER + 1, WM_USER + 1, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 7u);
+    DestroyWindow(hwnd);
 }
 
 TEST_F(MessageQueue, SendToAThreadThatEndsFailsInsteadOfHanging) {

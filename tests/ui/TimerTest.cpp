@@ -60,6 +60,27 @@ TEST(Timers, MissedPeriodsGiveOneMessageAndPostedMessagesComeFirst) {
     EXPECT_FALSE(KillTimer(hwnd, 1));
 }
 
+TEST(Timers, EarliestOverdueTimerComesFirstAndOnlyRemovingRestartsIt) {
+    const HWND hwnd = Recorder::Create("timer");
+    // The later timer is set first, so that neither the first in the list nor the latest due
+    // is the right answer.
+    SetTimer(hwnd, 1, 150, nullptr);
+    SetTimer(hwnd, 2, 100, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    MSG msg;
+    for (const char* step : {"first look", "second look"}) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+        EXPECT_EQ(msg.wParam, 2u); // a look leaves the timer due
+    }
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 2u);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 1u);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+    DestroyWindow(hwnd);
+}
+
 TEST(Timers, ThreadTimerCallsItsFunctionThroughDispatch) {
     static int calls;
     static UINT_PTR seenId;

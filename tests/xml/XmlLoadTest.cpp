@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 using krd::test::ReadFileBytes;
 using krd::test::RootOf;
@@ -112,6 +115,27 @@ TEST(XmlLoad, DocumentTypeDeclarationsAreRefusedSoNoEntityIsResolved) {
         EXPECT_NE(error.Find("DTD"), -1) << error.GetString();
         EXPECT_EQ(error.Find("geheim"), -1);
     }
+}
+
+TEST(XmlLoad, EncodingErrorsGoIntoTheParseErrorAndNothingToStderr) {
+    // Bytes that are no Shift_JIS characters: the conversion fails outside the parser proper.
+    const std::string captured = XmlTestPath("stderr.txt");
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int file = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    ::close(file);
+    const LoadOutcome outcome =
+        LoadText("<?xml version='1.0' encoding='Shift_JIS'?>\n<a>\x82\xFF\x82</a>");
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    EXPECT_FALSE(outcome.loaded);
+    EXPECT_EQ(ReadFileBytes(captured), "");
+    const CString error = GetXMLError(outcome.doc);
+    EXPECT_NE(error.Find("conversion failed"), -1) << error.GetString();
+    EXPECT_EQ(error.Find("Zeile 0"), -1) << error.GetString(); // the parser's position
 }
 
 TEST(XmlLoad, MissingFileAndFolderGiveAReason) {

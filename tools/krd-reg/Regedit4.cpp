@@ -275,6 +275,10 @@ bool ParseRegedit4(const std::string& text, std::vector<ImportStep>& steps, std:
                 return fail("a key line must end with ]");
             const bool remove = line.size() > 1 && line[1] == '-';
             const std::string path = line.substr(remove ? 2 : 1, close - (remove ? 2 : 1));
+            // The store takes names as C strings: a NUL would cut the name short, and a removal
+            // would remove the key named by the part before it.
+            if (path.find('\0') != std::string::npos)
+                return fail("a key name cannot hold a NUL byte");
             ImportStep step;
             if (!ParseKeyName(path, step.key))
                 return fail("unknown root in " + path +
@@ -295,6 +299,8 @@ bool ParseRegedit4(const std::string& text, std::vector<ImportStep>& steps, std:
         step.key = current;
         if (!ReadValueLine(line, step))
             return fail("cannot read the value (\"text\", dword:, hex:, hex(n): or -)");
+        if (step.value.name.find('\0') != std::string::npos)
+            return fail("a value name cannot hold a NUL byte");
         steps.push_back(std::move(step));
     }
     return true;

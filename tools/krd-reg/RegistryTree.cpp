@@ -1,6 +1,8 @@
 // RegistryTree.cpp: keys of the store named by their full path, walked, copied and removed.
 #include "RegistryTree.h"
 
+#include <krd/platform/system/detail/RegistryStoredValue.h>
+
 #include <cctype>
 
 namespace krdreg {
@@ -67,27 +69,19 @@ std::vector<Value> Values(HKEY key) {
             ERROR_SUCCESS)
             return values;
         value.name.assign(name, length);
-        // The size query and the read are two calls; a value that grew meanwhile is read again.
         if (ReadValue(key, value.name, value) == ERROR_SUCCESS)
             values.push_back(std::move(value));
     }
 }
 
 LSTATUS ReadValue(HKEY key, const std::string& name, Value& value) {
-    for (;;) {
-        DWORD size = 0;
-        LSTATUS status = RegQueryValueExA(key, name.c_str(), nullptr, &value.type, nullptr, &size);
-        if (status != ERROR_SUCCESS)
-            return status;
-        value.data.resize(size);
-        status = RegQueryValueExA(key, name.c_str(), nullptr, &value.type,
-                                  reinterpret_cast<BYTE*>(value.data.data()), &size);
-        if (status == ERROR_MORE_DATA)
-            continue;
+    // The bytes as stored: an export must give back a text stored without its NUL as it is,
+    // where the programs' read adds the NUL.
+    const LSTATUS status =
+        krd::registry::QueryStoredValue(key, name.c_str(), value.type, value.data);
+    if (status == ERROR_SUCCESS)
         value.name = name;
-        value.data.resize(size);
-        return status;
-    }
+    return status;
 }
 
 LSTATUS WalkTree(const KeyName& key, const std::function<void(const KeyName&, HKEY)>& visit) {
@@ -105,18 +99,7 @@ LSTATUS WalkTree(const KeyName& key, const std::function<void(const KeyName&, HK
 }
 
 LSTATUS DeleteTree(const KeyName& key) {
-    {
-        OpenedKey opened;
-        if (const LSTATUS status = opened.Open(key, KEY_READ); status != ERROR_SUCCESS)
-            return status;
-        for (const std::string& name : Subkeys(opened.Handle())) {
-            KeyName child = key;
-            child.subPath = key.subPath.empty() ? name : key.subPath + "\\" + name;
-            if (const LSTATUS status = DeleteTree(child); status != ERROR_SUCCESS)
-                return status;
-        }
-    }
-    return RegDeleteKeyA(key.root, key.subPath.c_str());
+    return RegDeleteTreeA(key.root, key.subPath.c_str());
 }
 
 std::string ErrorText(LSTATUS status) {

@@ -49,7 +49,7 @@ LSTATUS ReadValue(HKEY key, const std::string& name, Value& value);
 /// Calls visit for the key and then for every key below it, depth first in name order.
 LSTATUS WalkTree(const KeyName& key, const std::function<void(const KeyName&, HKEY)>& visit);
 
-/// Removes the key with everything below it.
+/// Removes the key with everything below it, in one transaction.
 LSTATUS DeleteTree(const KeyName& key);
 
 /// A readable text of a Win32 error code ("Schlüssel nicht gefunden" style messages are for the

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <krd/core/CDTemplateArray.h>
+#include <krd/diagnostics/detail/CrashReport.h>
 #include <krd/platform/base.h>
 
 /// One registered module: its handle (its base address) and the name it chose ("krd dll").
@@ -35,5 +36,10 @@ namespace krd {
 /// Appends a copy of every record, in registration order, to the owning array; for the crash
 /// report, which works on copies only.
 KRD_API void CopyInstanceRegistry(CDTemplateArray<CInstanceData>& copies);
+
+/// The same copy for the crash report's module list. A crashed thread may hold the registry's
+/// lock for good: after two seconds without it the list is copied unlocked (the crashed thread
+/// stands still, and modules come and go rarely).
+KRD_API void CopyInstanceRegistryForCrashReport(std::vector<CrashReportModule>& modules);
 
 } // namespace krd

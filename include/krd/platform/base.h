@@ -11,6 +11,7 @@
 #include <krd/platform/base/CodePages.h>
 #include <krd/platform/base/Exceptions.h>
 #include <krd/platform/base/Guid.h>
+#include <krd/platform/base/InvalidParameter.h>
 #include <krd/platform/base/KrdApi.h>
 #include <krd/platform/base/LastError.h>
 #include <krd/platform/base/Time.h>

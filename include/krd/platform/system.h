@@ -9,10 +9,12 @@
 #include <krd/platform/system/ComStream.h>
 #include <krd/platform/system/CurrentDirectory.h>
 #include <krd/platform/system/Drives.h>
+#include <krd/platform/system/ExceptionFilter.h>
 #include <krd/platform/system/FileFind.h>
 #include <krd/platform/system/FileHandles.h>
 #include <krd/platform/system/FileSystem.h>
 #include <krd/platform/system/GlobalMemory.h>
+#include <krd/platform/system/MiniDump.h>
 #include <krd/platform/system/Modules.h>
 #include <krd/platform/system/MulDiv.h>
 #include <krd/platform/system/PrivateProfile.h>

@@ -10,6 +10,7 @@
 #include <krd/platform/ui/Cursor.h>
 #include <krd/platform/ui/DeviceContext.h>
 #include <krd/platform/ui/Dialogs.h>
+#include <krd/platform/ui/FatalAppExit.h>
 #include <krd/platform/ui/Fonts.h>
 #include <krd/platform/ui/GdiObjects.h>
 #include <krd/platform/ui/GdiPlus.h>

@@ -6,7 +6,7 @@
 
 /// The folder of a shell folder id (CSIDL_...) with a trailing "\", or the empty text when the
 /// system has no such folder. For the personal folder (5) a configured alternative folder
-/// wins.
+/// wins. With CSIDL_FLAG_CREATE added to the id, a missing shell folder is created.
 KRD_API CString GetSpecialFolder(int folderId);
 /// The burn folder (59); empty on this system.
 KRD_API CString GetSpecialFolder_BurnArea();
@@ -17,8 +17,8 @@ KRD_API CString Help_GetSpecialFolder_Privat();
 /// Help_GetSpecialFolder_Privat, or the Windows folder + "\" when it is empty.
 KRD_API CString GetSpecialFolder_Privat();
 
-/// The personal folder + company + "\", the company folder created when missing; the Windows
-/// folder + "\" when there is no personal folder.
+/// The personal folder + company + "\", both created when missing; the Windows folder + "\"
+/// when there is no personal folder and none can be made.
 KRD_API CString Help_GetLokalStammdatenPfad(CString company);
 /// Help_GetLokalStammdatenPfad(company) + fileName (note the order of the arguments).
 KRD_API CString Help_GetLokalStammdatenName(CString fileName, CString company);

@@ -1,10 +1,36 @@
-// ImageCodecs.cpp: recognising the image formats by their signatures and choosing the codec.
+// ImageCodecs.cpp: recognising the image formats by their signatures and choosing the codec:
+// the library's own for BMP and PNG, the codec plugin's for the others.
 #include "codecs/ImageCodecs.h"
+
+#include "codecs/CodecPlugin.h"
+
+#include <krd/platform/system/detail/Plugins.h>
 
 #include <cstring>
 #include <new>
 
 namespace krd::codecs {
+namespace {
+
+bool InPlugin(ImageFormat format) {
+    return format != ImageFormat::Bmp && format != ImageFormat::Png;
+}
+
+/// The codec plugin, opened with the first image that needs it; null with the reason in error
+/// when it cannot be had.
+const CodecPluginTable* CodecPlugin(std::string& error) {
+    static PluginModule plugin("libkrd-codecs.so", kCodecInterface, "Bildformate");
+    const auto* table = plugin.Get<CodecPluginTable>();
+    if (table == nullptr)
+        error = plugin.Failure().GetString();
+    return table;
+}
+
+} // namespace
+
+bool CodecAvailable(ImageFormat format, std::string& error) {
+    return !InPlugin(format) || CodecPlugin(error) != nullptr;
+}
 
 bool SniffFormat(const std::uint8_t* data, std::size_t size, ImageFormat& format) {
     auto starts = [&](const char* signature, std::size_t length) {
@@ -33,18 +59,12 @@ bool DecodeImage(const std::uint8_t* data, std::size_t size, PixelImage& image,
         return false;
     }
     try {
-        switch (format) {
-        case ImageFormat::Bmp:
+        if (format == ImageFormat::Bmp)
             return DecodeBmp(data, size, image, error);
-        case ImageFormat::Png:
+        if (format == ImageFormat::Png)
             return DecodePng(data, size, image, error);
-        case ImageFormat::Jpeg:
-            return DecodeJpeg(data, size, image, error);
-        case ImageFormat::Gif:
-            return DecodeGif(data, size, image, error);
-        case ImageFormat::Tiff:
-            return DecodeTiff(data, size, image, error);
-        }
+        const CodecPluginTable* plugin = CodecPlugin(error);
+        return plugin != nullptr && plugin->decode(format, data, size, image, error);
     } catch (const std::bad_alloc&) {
         error = "Nicht genug Speicher zum Lesen des Bildes.";
     }
@@ -58,18 +78,12 @@ bool EncodeImage(ImageFormat format, const PixelImage& image, Bytes& out, std::s
         return false;
     }
     try {
-        switch (format) {
-        case ImageFormat::Bmp:
+        if (format == ImageFormat::Bmp)
             return EncodeBmp(image, out, error);
-        case ImageFormat::Png:
+        if (format == ImageFormat::Png)
             return EncodePng(image, out, error);
-        case ImageFormat::Jpeg:
-            return EncodeJpeg(image, out, error);
-        case ImageFormat::Gif:
-            return EncodeGif(image, out, error);
-        case ImageFormat::Tiff:
-            return EncodeTiff(image, out, error);
-        }
+        const CodecPluginTable* plugin = CodecPlugin(error);
+        return plugin != nullptr && plugin->encode(format, image, out, error);
     } catch (const std::bad_alloc&) {
         error = "Nicht genug Speicher zum Schreiben des Bildes.";
     }

@@ -17,6 +17,10 @@ using Bytes = std::vector<std::uint8_t>;
 /// The format the leading bytes announce; false when none of ours.
 bool SniffFormat(const std::uint8_t* data, std::size_t size, ImageFormat& format);
 
+/// Whether the codec of the format can be had: BMP and PNG always; JPEG, GIF and TIFF when the
+/// codec plugin loads (opened on the first such image), else false with the German reason.
+bool CodecAvailable(ImageFormat format, std::string& error);
+
 /// Decodes an image of any of the formats. Damaged or hostile data gives false and a German
 /// error text (Windows-1252); nothing is read outside the data.
 bool DecodeImage(const std::uint8_t* data, std::size_t size, PixelImage& image, std::string& error);
@@ -24,6 +28,7 @@ bool DecodeImage(const std::uint8_t* data, std::size_t size, PixelImage& image, 
 /// Encodes the image; formats without transparency drop the alpha channel.
 bool EncodeImage(ImageFormat format, const PixelImage& image, Bytes& out, std::string& error);
 
+// The codecs: BMP and PNG in the library, JPEG, GIF and TIFF in the codec plugin.
 bool DecodeBmp(const std::uint8_t* data, std::size_t size, PixelImage& image, std::string& error);
 bool DecodePng(const std::uint8_t* data, std::size_t size, PixelImage& image, std::string& error);
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, PixelImage& image, std::string& error);

@@ -26,10 +26,18 @@ KRD_API BOOL SetCurrentDirectoryW(LPCWSTR pathName);
 /// characters when buffer is null; null when it does not fit (errno ERANGE).
 KRD_API char* _getcwd(char* buffer, int maxLength);
 
-/// The full path of relativePath (the current folder for a null or empty one), worked out by
-/// text: "." and ".." resolved, "\" separators, relative paths taken against the current
-/// folder of their drive. With a null buffer a malloc buffer of _MAX_PATH characters is used.
-/// Null when the result does not fit into maxLength characters with its NUL.
+/// The full path of a file name, worked out by text as Windows does it: "." and ".." resolved,
+/// "\" separators, relative paths taken against the current folder of their drive, and the
+/// dots and blanks that end the last component removed ("plan.dat. " is "plan.dat") unless a
+/// separator follows it. Returns its length and, in filePart (may be null), where its last
+/// component starts in the buffer (null when the path ends with "\"). When the buffer is too
+/// small, returns the size it needs with the NUL and leaves it unwritten. 0 for a null name
+/// (ERROR_INVALID_PARAMETER) or an empty one (ERROR_INVALID_NAME).
+KRD_API DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR* filePart);
+
+/// The full path of relativePath as GetFullPathNameA gives it (the current folder for a null
+/// or empty one). With a null buffer a malloc buffer of _MAX_PATH characters is used. Null
+/// when the result does not fit into maxLength characters with its NUL.
 KRD_API char* _fullpath(char* absolutePath, const char* relativePath, size_t maxLength);
 
 /// Splits a path into drive ("C:"), folder (with its trailing separator), name and extension

@@ -55,7 +55,22 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 #define REG_CREATED_NEW_KEY 1
 #define REG_OPENED_EXISTING_KEY 2
 
-// Type restrictions and behaviour flags of SHRegGetValueA.
+// Type restrictions and behaviour flags of RegGetValueA (RRF_) and SHRegGetValueA (SRRF_, the
+// same bits).
+#define RRF_RT_REG_NONE 0x00000001
+#define RRF_RT_REG_SZ 0x00000002
+#define RRF_RT_REG_EXPAND_SZ 0x00000004
+#define RRF_RT_REG_BINARY 0x00000008
+#define RRF_RT_REG_DWORD 0x00000010
+#define RRF_RT_REG_MULTI_SZ 0x00000020
+#define RRF_RT_REG_QWORD 0x00000040
+#define RRF_RT_DWORD (RRF_RT_REG_BINARY | RRF_RT_REG_DWORD)
+#define RRF_RT_QWORD (RRF_RT_REG_BINARY | RRF_RT_REG_QWORD)
+#define RRF_RT_ANY 0x0000FFFF
+#define RRF_SUBKEY_WOW6464KEY 0x00010000
+#define RRF_SUBKEY_WOW6432KEY 0x00020000
+#define RRF_NOEXPAND 0x10000000
+#define RRF_ZEROONFAILURE 0x20000000
 #define SRRF_RT_REG_NONE 0x00000001
 #define SRRF_RT_REG_SZ 0x00000002
 #define SRRF_RT_REG_EXPAND_SZ 0x00000004
@@ -70,27 +85,36 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 #define SRRF_ZEROONFAILURE 0x20000000
 
 /// Creates the subkey path ("a\b\c", every missing level) below hKey, or opens it when it
-/// exists, in one transaction. The disposition tells which. A path that begins with "\" or
-/// holds an empty level gives ERROR_BAD_PATHNAME; a deleted hKey gives ERROR_KEY_DELETED; a
-/// store that cannot be opened gives ERROR_CANTOPEN. REG_OPTION_VOLATILE keys are kept like
-/// the others, since the store has no notion of a system start.
+/// exists, in one transaction. The disposition tells which. As on Windows the rights of hKey
+/// are not asked for (a handle opened with KEY_NOTIFY alone creates subkeys), and a trailing
+/// "\" is ignored. A path that begins with "\" or holds an empty level gives
+/// ERROR_BAD_PATHNAME; a deleted hKey gives ERROR_KEY_DELETED; a store that cannot be opened
+/// gives ERROR_CANTOPEN. REG_OPTION_VOLATILE keys are kept like the others, since the store has
+/// no notion of a system start.
 KRD_API LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass,
                                 DWORD dwOptions, REGSAM samDesired,
                                 const LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
                                 LPDWORD lpdwDisposition);
+
+/// RegCreateKeyExA with full access. A null or empty path gives back hKey itself (no new
+/// handle, so only one of the two is closed).
+KRD_API LSTATUS RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult);
 
 /// Opens an existing subkey path; a null or empty path opens hKey itself once more.
 /// ERROR_FILE_NOT_FOUND when a level is missing.
 KRD_API LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired,
                               PHKEY phkResult);
 
+/// RegOpenKeyExA with full access. A null or empty path gives back hKey itself (no new handle).
+KRD_API LSTATUS RegOpenKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult);
+
 /// Closes a handle; ERROR_INVALID_HANDLE when it is not open.
 KRD_API LSTATUS RegCloseKey(HKEY hKey);
 
 /// Reads a value (null or empty name: the key's default value). With a null data pointer only
 /// the size is reported; a buffer too small gives ERROR_MORE_DATA with the needed size in
-/// *lpcbData and the type in *lpType. The bytes are exactly those stored (a REG_SZ written
-/// with its NUL comes back with it).
+/// *lpcbData and the type in *lpType. The bytes are those stored, except that a REG_SZ or
+/// REG_EXPAND_SZ stored without its terminating NUL comes back with one, counted in the size.
 KRD_API LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType,
                                  LPBYTE lpData, LPDWORD lpcbData);
 
@@ -99,12 +123,26 @@ KRD_API LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserv
 KRD_API LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
                                const BYTE* lpData, DWORD cbData);
 
+/// Stores the text as the default value of the subkey (created when missing; null or empty:
+/// hKey itself, which then needs KEY_SET_VALUE). Only REG_SZ is allowed; the stored length is
+/// the text's with its NUL, whatever cbData says.
+KRD_API LSTATUS RegSetValueA(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpData, DWORD cbData);
+
 /// Removes a value; ERROR_FILE_NOT_FOUND when there is none of that name.
 KRD_API LSTATUS RegDeleteValueA(HKEY hKey, LPCSTR lpValueName);
 
 /// Removes the subkey and its values. A key that still has subkeys is not removed
 /// (ERROR_ACCESS_DENIED), nor is a predefined root. An empty path names hKey itself.
 KRD_API LSTATUS RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey);
+
+/// RegDeleteKeyA; the store has one view for 32- and 64-bit programs, so KEY_WOW64_32KEY and
+/// KEY_WOW64_64KEY name the same key.
+KRD_API LSTATUS RegDeleteKeyExA(HKEY hKey, LPCSTR lpSubKey, REGSAM samDesired, DWORD Reserved);
+
+/// Removes the subkey with all its subkeys and values, in one transaction. A null path removes
+/// every subkey and value of hKey but keeps hKey (which then needs KEY_ENUMERATE_SUB_KEYS,
+/// KEY_QUERY_VALUE and KEY_SET_VALUE); an empty path names hKey itself.
+KRD_API LSTATUS RegDeleteTreeA(HKEY hKey, LPCSTR lpSubKey);
 
 /// The name of the subkey at the index, subkeys ordered by name without regard to case.
 /// *lpcchName holds the buffer size in characters on entry and the name's length on return;
@@ -114,14 +152,41 @@ KRD_API LSTATUS RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lp
                               LPDWORD lpReserved, LPSTR lpClass, LPDWORD lpcchClass,
                               PFILETIME lpftLastWriteTime);
 
-/// The value at the index, values in the order they were first stored. Name and data follow
-/// the rules of RegEnumKeyExA and RegQueryValueExA.
+/// RegEnumKeyExA into a buffer of cchName characters.
+KRD_API LSTATUS RegEnumKeyA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName);
+
+/// The value at the index, values in the order they were first stored; data as
+/// RegQueryValueExA gives it. When the name and its NUL do not fit, ERROR_MORE_DATA still tells
+/// the data's type and size; when only the data does not fit, ERROR_MORE_DATA tells its size
+/// and the name buffer stays unwritten. An enumeration by rising index costs one step per value
+/// (the handle keeps its place between calls).
 KRD_API LSTATUS RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName,
                               LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData);
 
-/// Reads a value of the subkey (null: hKey itself) restricted to the types of srrfFlags
-/// (ERROR_UNSUPPORTED_TYPE otherwise). Texts come back NUL-terminated even when stored
-/// without their NUL; REG_EXPAND_SZ texts are expanded (%NAME% from the environment) and
-/// reported as REG_SZ unless SRRF_NOEXPAND is given.
+/// Counts of the key's subkeys and values and their longest names (characters without the
+/// NUL) and data (bytes, as RegQueryValueExA hands them out), to size enumeration buffers; the
+/// time of the key's last change. Keys have no class and no security descriptor of their own
+/// (both sizes are 0). Needs KEY_QUERY_VALUE.
+KRD_API LSTATUS RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved,
+                                 LPDWORD lpcSubKeys, LPDWORD lpcbMaxSubKeyLen,
+                                 LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
+                                 LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen,
+                                 LPDWORD lpcbSecurityDescriptor, PFILETIME lpftLastWriteTime);
+
+/// Writes every change made so far through to the disk (each call is committed already; this
+/// makes it outlast a power failure).
+KRD_API LSTATUS RegFlushKey(HKEY hKey);
+
+/// Reads a value of the subkey (null: hKey itself) restricted to the types of dwFlags
+/// (ERROR_UNSUPPORTED_TYPE otherwise; RRF_RT_DWORD and RRF_RT_QWORD take a REG_BINARY only of
+/// 4 or 8 bytes, else ERROR_DATATYPE_MISMATCH). Texts come back NUL-terminated even when stored
+/// without their NUL; REG_EXPAND_SZ texts are expanded (%NAME% from the environment, unknown
+/// names stay as written) and reported as REG_SZ unless RRF_NOEXPAND is given. Flags without a
+/// type, or with REG_EXPAND_SZ alone but no RRF_NOEXPAND (no value could pass), give
+/// ERROR_INVALID_PARAMETER. RRF_ZEROONFAILURE clears the buffer when the call fails.
+KRD_API LSTATUS RegGetValueA(HKEY hkey, LPCSTR lpSubKey, LPCSTR lpValue, DWORD dwFlags,
+                             LPDWORD pdwType, void* pvData, LPDWORD pcbData);
+
+/// RegGetValueA with the flags of the shell's registry helpers (the same bits).
 KRD_API LSTATUS SHRegGetValueA(HKEY hkey, LPCSTR pszSubKey, LPCSTR pszValue, SRRF srrfFlags,
                                DWORD* pdwType, void* pvData, DWORD* pcbData);

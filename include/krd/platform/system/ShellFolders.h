@@ -23,16 +23,17 @@ typedef const ITEMIDLIST* LPCITEMIDLIST;
 typedef ITEMIDLIST* PIDLIST_ABSOLUTE;
 typedef const ITEMIDLIST* PCIDLIST_ABSOLUTE;
 
-/// The folder of a CSIDL id: documents and desktop are the XDG folders of the user, the
-/// application data folders the XDG configuration and data folders, the Windows folder
-/// C:\Windows. A folder the system does not have (an XDG folder that is not configured,
-/// points at the home folder itself or is missing; the burn area) fails with E_FAIL; an
-/// unknown id with E_INVALIDARG. The item is freed with ILFree.
+/// The folder of a CSIDL id: documents and desktop are the XDG folders of the user (documents:
+/// ~/Documents when none is configured, as Windows always has one), the application data
+/// folders the XDG configuration and data folders, the Windows folder C:\Windows. A folder the
+/// system does not have (a desktop folder that is not configured or points at the home folder
+/// itself, a folder that is missing and not asked to be created, the burn area) fails with
+/// E_FAIL; an unknown id with E_INVALIDARG. The item is freed with ILFree.
 KRD_API HRESULT SHGetFolderLocation(HWND owner, int folder, HANDLE token, DWORD reserved,
                                     PIDLIST_ABSOLUTE* item);
 /// The path of a folder item (up to MAX_PATH characters with the NUL, no trailing "\").
 KRD_API BOOL SHGetPathFromIDListA(PCIDLIST_ABSOLUTE item, LPSTR path);
 KRD_API void ILFree(PIDLIST_ABSOLUTE item);
-/// The path of a CSIDL folder into a MAX_PATH buffer; CSIDL_FLAG_CREATE creates a missing
-/// XDG folder that is configured.
+/// The path of a CSIDL folder into a MAX_PATH buffer; CSIDL_FLAG_CREATE (also with
+/// SHGetFolderLocation) creates the documents or desktop folder when it is missing.
 KRD_API HRESULT SHGetFolderPathA(HWND owner, int folder, HANDLE token, DWORD flags, LPSTR path);

@@ -15,6 +15,9 @@
 #ifndef E_POINTER
 #define E_POINTER ((HRESULT)0x80004003L)
 #endif
+#ifndef REGDB_E_CLASSNOTREG
+#define REGDB_E_CLASSNOTREG ((HRESULT)0x80040154L)
+#endif
 
 /// The kinds of node of a document (the numbers of the W3C document object model).
 enum DOMNodeType {
@@ -75,13 +78,40 @@ public:
     /// appends.
     virtual HRESULT insertBefore(const IXMLDOMNodePtr& newChild, const COleVariant& refChild,
                                  IXMLDOMNodePtr* result) = 0;
-    /// Sets the data type of an element: "bin.base64" (the text is the base64 form of a byte
-    /// block) or "string" (untyped). Other types give E_NOTIMPL.
+    /// Sets the data type of an element (the name without regard to case); the element's
+    /// text is then the text form of a value of that type:
+    ///   i1 i2 i4 i8 ui1 ui2 ui4 ui8 int  a decimal integer in the type's range (VT_I1 ...
+    ///                                    VT_UI8, int is VT_I4); sign and blanks around allowed
+    ///   r4 r8 float                      a decimal number with optional fraction and exponent
+    ///                                    (VT_R4, VT_R8, VT_R8)
+    ///   number                           the same without limit of digits, kept as text
+    ///   fixed.14.4                       up to 14 digits before the point and 4 after (VT_CY)
+    ///   boolean                          0 or 1 (VT_BOOL)
+    ///   date dateTime time               1999-12-31, 1999-12-31T23:59:59.5 (time optional),
+    ///                                    23:59:59 (VT_DATE)
+    ///   dateTime.tz time.tz              the same with an optional zone ("Z", "+01:00"); a
+    ///                                    value with a zone reads in local time
+    ///   char                             one character (VT_UI2, its UTF-16 unit)
+    ///   bin.base64 bin.hex               bytes as base64 or hexadecimal digits (VT_ARRAY |
+    ///                                    VT_UI1)
+    ///   uuid                             32 hexadecimal digits, hyphens anywhere (VT_BSTR)
+    ///   id idref entity notation         an XML name; idrefs, entities: names separated by
+    ///                                    blanks; nmtoken(s): name token(s) (VT_BSTR)
+    ///   string uri enumeration           any text (VT_BSTR); "string" makes the element untyped
+    /// E_INVALIDARG for a name no type has, E_FAIL when the element's text is not of the type
+    /// (an empty text is of every type); the type is unchanged then. E_FAIL on other nodes.
     virtual HRESULT put_dataType(const CString& typeName) = 0;
-    /// The typed value: the bytes (VT_ARRAY | VT_UI1) of a "bin.base64" element, else the
-    /// text (VT_BSTR).
+    /// The typed value: the value of the element's text as its type (see put_dataType), the
+    /// text (VT_BSTR) of an untyped element. An empty text of a type that is no text and no
+    /// bytes has no value: VT_NULL and S_FALSE. A text that is not of the type (changed
+    /// through put_text, or so in a loaded file) gives E_FAIL and VT_EMPTY.
     virtual HRESULT get_nodeTypedValue(COleVariant* value) = 0;
-    /// Stores a typed value: bytes for a "bin.base64" element; a text or number otherwise.
+    /// Stores a typed value as the element's text: for a typed element, numbers are converted
+    /// to the type's kind (as COleVariant::ChangeType does) and written in the type's form, a
+    /// text must be of the type (numbers and dates are written in their canonical form),
+    /// bytes only go into bin.base64 and bin.hex; VT_EMPTY and VT_NULL empty the element. An
+    /// untyped element takes a text as it is and a number in its own kind's form. E_INVALIDARG
+    /// for a value that has no form in the type (out of range, another kind); nothing changes.
     virtual HRESULT put_nodeTypedValue(const COleVariant& value) = 0;
 };
 
@@ -140,5 +170,8 @@ public:
     virtual HRESULT get_reason(CString* reason) = 0;
 };
 
-/// Creates an empty document.
+/// Creates an empty document. The documents are made by the library's XML plugin
+/// (krd-plugins/libkrd-xml.so beside the library), opened with the first document; when it is
+/// missing or cannot be loaded, REGDB_E_CLASSNOTREG, as for a document class that is not
+/// registered, and the program goes on without XML.
 KRD_API HRESULT CreateXMLDOMDocument(IXMLDOMDocumentPtr* document);

@@ -13,6 +13,9 @@
 /// One archive. Damage, missing files and refused writes throw CZipException pointers; an
 /// operation that does not apply (an archive already open, an unknown mode) returns false.
 /// Added files are read, and a changed archive written, when it is closed.
+/// The archive files are handled by the library's zip plugin (krd-plugins/libkrd-zip.so beside
+/// the library), opened with the first archive; when it is missing or cannot be loaded, Open,
+/// IsZipArchive and GetVersionText throw a CZipException whose text names the module.
 class KRD_API CZipArchive {
 public:
     enum OpenMode {

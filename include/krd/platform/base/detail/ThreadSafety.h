@@ -95,6 +95,21 @@ private:
     bool m_held = true;
 };
 
+/// Lets go of a lock the caller holds for its scope and takes it again at the end, also when
+/// an exception leaves the scope: for calling out (a window procedure, a wait) from a function
+/// that runs with the lock held.
+template <class LockType> class KRD_SCOPED_CAPABILITY ScopedUnlock {
+public:
+    explicit ScopedUnlock(LockType& lock) KRD_RELEASE(lock) : m_lock(lock) { m_lock.unlock(); }
+    // For the analysis, ending the scope "releases" the unlocked state, i.e. holds the lock again.
+    ~ScopedUnlock() KRD_RELEASE() { m_lock.lock(); }
+    ScopedUnlock(const ScopedUnlock&) = delete;
+    ScopedUnlock& operator=(const ScopedUnlock&) = delete;
+
+private:
+    LockType& m_lock;
+};
+
 using MutexLock = ScopedLock<Mutex>;
 using RecursiveMutexLock = ScopedLock<RecursiveMutex>;
 

@@ -17,13 +17,11 @@ inline bool IsLowSurrogate(char16_t unit) {
 /// becomes U+FFFD, unless strict is set: then the function returns false.
 bool FromUtf8(std::string_view text, std::u16string& out, bool strict);
 
-/// Appends the UTF-8 form; unpaired surrogates become U+FFFD.
-void ToUtf8(std::u16string_view text, std::string& out);
+/// Appends the UTF-8 form. Unpaired surrogates become U+FFFD, unless strict is set: then the
+/// function returns false.
+bool ToUtf8(std::u16string_view text, std::string& out, bool strict = false);
 
 /// The lower-case form of a unit (Latin, Greek and Cyrillic letters), else the unit itself.
 char16_t FoldCase(char16_t unit);
-
-/// The letter without its accent (ä -> a, ß -> s), for the first level of comparison.
-char16_t BaseLetter(char16_t folded);
 
 } // namespace krd::utf16

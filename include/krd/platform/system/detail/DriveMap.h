@@ -50,9 +50,10 @@ CString WindowsPath(std::string_view hostPath);
 
 /// The full path of a path of the library's form, worked out by text as Windows does it
 /// (GetFullPathName): relative paths are taken against the current folder (of their drive),
-/// "\" separators, "." and ".." resolved without climbing above the drive's root. A Linux path
-/// becomes its Z: form. Drives the map does not have keep their letter. Empty for an empty
-/// path.
+/// "\" separators, "." and ".." resolved without climbing above the drive's root, the dots and
+/// blanks that end the last component removed unless a separator follows. A Linux path becomes
+/// its Z: form, its names unchanged. Drives the map does not have keep their letter. Empty for
+/// an empty path.
 CString FullWindowsPath(std::string_view path);
 
 /// WindowsPath in UTF-8, for callers that speak UTF-16 and must not lose any character.
