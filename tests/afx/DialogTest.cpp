@@ -20,6 +20,7 @@ constexpr int kCount = 202;
 constexpr int kActive = 203;
 constexpr int kProgress = 204;
 constexpr int kOne = 101;
+constexpr WORD kHitTestClient = 1; // WM_SETCURSOR over the client area
 
 std::string ItemText(HWND dialog, int id) {
     char text[128] = "";
@@ -294,24 +295,69 @@ TEST(CDialogModeless, MissingTemplateFailsWithoutAWindow) {
     EXPECT_EQ(nothing.DoModal(), -1); // no template at all
 }
 
-TEST(CDialogEx, BackgroundColourFillsTheDialogInItsPicture) {
-    CDialogEx dialog("FRAGE");
-    ASSERT_TRUE(dialog.Create("FRAGE"));
-    dialog.SetBackgroundColor(RGB(0x20, 0x40, 0x80));
-    dialog.ShowWindow(SW_SHOW);
-    const std::string path = krd::test::TestRoot() + "/frage.png";
-    ASSERT_TRUE(krd::RenderWindowToPng(dialog.GetSafeHwnd(), path.c_str()));
+/// The colour of the dialog's client pixel after the dialog was painted into its picture.
+COLORREF PaintedPixel(CDialog& dialog, POINT at) {
+    const std::string path = krd::test::TestRoot() + "/dialog.png";
+    EXPECT_TRUE(krd::RenderWindowToPng(dialog.GetSafeHwnd(), path.c_str()));
     HDC dc = ::GetDC(dialog.GetSafeHwnd());
-    // Below the text and above the buttons nothing but the background.
+    const COLORREF color = GetPixel(dc, at.x, at.y);
+    ::ReleaseDC(dialog.GetSafeHwnd(), dc);
+    return color;
+}
+
+TEST(CDialogEx, BackgroundColourAndImageAreDrawnInTheDialogsPicture) {
+    constexpr COLORREF kBlue = RGB(0x20, 0x40, 0x80);
+    constexpr COLORREF kRed = RGB(0xFF, 0, 0);
+    CDialogEx dialog;
+    ASSERT_TRUE(dialog.Create("FRAGE"));
+    dialog.ShowWindow(SW_SHOW);
+    // Between the text and the buttons nothing but the background.
     RECT probe{0, 0, 4, 28};
     dialog.MapDialogRect(&probe);
-    EXPECT_EQ(GetPixel(dc, probe.right, probe.bottom), RGB(0x20, 0x40, 0x80));
-    ::ReleaseDC(dialog.GetSafeHwnd(), dc);
+    const POINT free{probe.right, probe.bottom};
+    const COLORREF face = PaintedPixel(dialog, free);
+    dialog.SetBackgroundColor(kBlue);
+    EXPECT_EQ(PaintedPixel(dialog, free), kBlue);
+
+    // A red image in the bottom right corner, over the colour.
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP image = CreateCompatibleBitmap(screen, 8, 8);
+    ::ReleaseDC(nullptr, screen);
+    HDC memory = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(memory, image);
+    HBRUSH red = CreateSolidBrush(kRed);
+    RECT all{0, 0, 8, 8};
+    FillRect(memory, &all, red);
+    DeleteObject(red);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    dialog.SetBackgroundImage(image, CDialogEx::BACKGR_BOTTOMRIGHT);
+    RECT client{};
+    dialog.GetClientRect(&client);
+    EXPECT_EQ(PaintedPixel(dialog, POINT{client.right - 3, client.bottom - 3}), kRed);
+    EXPECT_EQ(PaintedPixel(dialog, free), kBlue);
+
+    dialog.SetBackgroundImage(nullptr); // the dialog deletes the image it owned
     dialog.SetBackgroundColor(CLR_NONE);
-    ASSERT_TRUE(krd::RenderWindowToPng(dialog.GetSafeHwnd(), path.c_str()));
-    dc = ::GetDC(dialog.GetSafeHwnd());
-    EXPECT_NE(GetPixel(dc, probe.right, probe.bottom), RGB(0x20, 0x40, 0x80));
-    ::ReleaseDC(dialog.GetSafeHwnd(), dc);
+    EXPECT_EQ(PaintedPixel(dialog, free), face);
+    EXPECT_NE(face, kBlue);
+}
+
+TEST(CDialog, ShowsTheWaitCursorWhileTheApplicationWaits) {
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create("FRAGE"));
+    dialog.ShowWindow(SW_SHOW);
+    const HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);
+    const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    SetCursor(arrow);
+    BeginWaitCursor();
+    SetCursor(arrow); // something else set the cursor meanwhile
+    dialog.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(dialog.GetSafeHwnd()),
+                       MAKELPARAM(kHitTestClient, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), wait);
+    EndWaitCursor();
+    EXPECT_EQ(GetCursor(), arrow);
+    dialog.DestroyWindow();
 }
 
 } // namespace
