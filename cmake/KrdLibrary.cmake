@@ -38,8 +38,10 @@ krd_layer(archive FOLDER archive USES ${krd_platform} core settings diagnostics 
   PACKAGES BZip2::BZip2)
 krd_layer(geometry FOLDER geometry USES ${krd_platform} core PACKAGES PkgConfig::KRD_CLIPPER)
 krd_layer(drawing FOLDER drawing USES ${krd_platform} core settings diagnostics resources)
+# Panes, dialogs and controls sit on the other subsystems.
+krd_layer(panes FOLDER panes USES ${krd_platform} core)
 krd_layer(startup FOLDER startup USES ${krd_platform} core settings diagnostics resources
-  coordination mail archive geometry drawing)
+  coordination mail archive geometry drawing panes)
 
 get_property(krd_layers GLOBAL PROPERTY KRD_LAYERS)
 add_library(krd SHARED)

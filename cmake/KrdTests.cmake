@@ -24,6 +24,12 @@ foreach(dir IN LISTS krd_test_dirs)
     KRD_TEST_DATA_DIR="${dir}/data" KRD_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
   set_target_properties(${target} PROPERTIES
     CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/fresh-env)
+  # The test program's own resources (dialog templates, ...): a resource module is built in
+  # the folder of its target, so they cannot come from the area's CMakeLists.txt.
+  file(GLOB area_resources CONFIGURE_DEPENDS ${dir}/resources/*.rc)
+  if(area_resources)
+    krd_add_resources(${target} ${area_resources})
+  endif()
   if(EXISTS ${dir}/CMakeLists.txt)
     add_subdirectory(${dir} ${PROJECT_BINARY_DIR}/tests/${area})
   endif()

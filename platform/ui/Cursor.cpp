@@ -91,3 +91,9 @@ void RestoreWaitCursor() {
     }
     SetCursor(LoadCursorA(nullptr, IDC_WAIT));
 }
+
+BOOL krd::IsWaitCursorWanted() {
+    CursorState& state = State();
+    krd::MutexLock lock(state.lock);
+    return state.waitCount > 0 ? TRUE : FALSE;
+}

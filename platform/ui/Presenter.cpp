@@ -50,6 +50,8 @@ int Presenter::ShowPrintDialog(PrintDialogRequest&) {
     return IDOK;
 }
 
+void Presenter::ModalDialogShown(HWND) {}
+
 std::shared_ptr<Presenter> GetPresenter() {
     InstalledPresenter& installed = Installed();
     MutexLock lock(installed.lock);

@@ -3,10 +3,14 @@
 
 #include <krd/platform/base/CString.h>
 #include <krd/platform/base/LastError.h>
+#include <krd/platform/ui/Dialogs.h>
 #include <krd/platform/ui/Window.h>
 
 namespace krd::ui {
 namespace {
+
+/// The class background of dialogs: COLOR_BTNFACE (15), given as its index + 1.
+constexpr std::uintptr_t kButtonFaceBrush = 15 + 1;
 
 bool SameName(const std::string& a, LPCSTR b) {
     return CString(b).CompareNoCase(a.c_str()) == 0;
@@ -39,6 +43,11 @@ void AddSystemClassesLocked(Station& station) KRD_REQUIRES(gStationLock) {
                                         nullptr, nullptr, nullptr});
     AddClassLocked(station, WindowClass{kComboListClass, 0, CS_DBLCLKS, ComboListControlProc, 0,
                                         nullptr, nullptr, nullptr, nullptr});
+    // Dialogs keep their reply, dialog procedure and user value in their extra bytes and are
+    // filled with the face colour of controls (a system colour is given as its index + 1).
+    AddClassLocked(station, WindowClass{WC_DIALOG, 0, CS_DBLCLKS | CS_SAVEBITS, DefDlgProcA,
+                                        DLGWINDOWEXTRA, nullptr, nullptr, nullptr,
+                                        reinterpret_cast<HBRUSH>(kButtonFaceBrush)});
 }
 
 ATOM Register(const WindowClass& windowClass) KRD_EXCLUDES(gStationLock) {

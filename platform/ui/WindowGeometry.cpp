@@ -136,6 +136,17 @@ BOOL GetWindowRect(HWND hWnd, LPRECT rect) {
     return TRUE;
 }
 
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {
+    if (rect == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const FrameInsets insets = InsetsOf(style, exStyle);
+    *rect = RECT{rect->left - insets.left, rect->top - insets.top, rect->right + insets.right,
+                 rect->bottom + insets.bottom};
+    return TRUE;
+}
+
 BOOL GetClientRect(HWND hWnd, LPRECT rect) {
     if (rect == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);

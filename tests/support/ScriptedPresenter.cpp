@@ -15,6 +15,30 @@ int ScriptedPresenter::ShowMessageBox(const krd::MessageBoxRequest& request) {
     return answer;
 }
 
+void ScriptedPresenter::ModalDialogShown(HWND dialog) {
+    DialogAction action;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_dialogs.push_back(dialog);
+        if (m_dialogActions.empty())
+            return;
+        action = std::move(m_dialogActions.front());
+        m_dialogActions.pop_front();
+    }
+    // Without the lock: the action may open a nested dialog that comes back here.
+    action(dialog);
+}
+
+void ScriptedPresenter::QueueDialogAction(DialogAction action) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_dialogActions.push_back(std::move(action));
+}
+
+std::vector<HWND> ScriptedPresenter::ShownDialogs() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_dialogs;
+}
+
 void ScriptedPresenter::QueueAnswer(int answer) {
     std::lock_guard<std::mutex> guard(m_lock);
     m_answers.push_back(answer);

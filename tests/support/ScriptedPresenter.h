@@ -4,6 +4,7 @@
 #include <krd/platform/ui/Presenter.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -11,18 +12,28 @@
 namespace krd::test {
 
 /// Records each message box; answers with the next queued answer, or with the box's default
-/// button when none is queued. Installed for the lifetime of a ScopedPresenter.
+/// button when none is queued. Records each modal dialog shown and runs the next queued
+/// dialog action on it (on the dialog's thread). Installed for the lifetime of a
+/// ScopedPresenter.
 class ScriptedPresenter : public krd::Presenter {
 public:
+    using DialogAction = std::function<void(HWND dialog)>;
+
     int ShowMessageBox(const krd::MessageBoxRequest& request) override;
+    void ModalDialogShown(HWND dialog) override;
 
     void QueueAnswer(int answer);
     std::vector<krd::MessageBoxRequest> Boxes() const;
+    /// What the next modal dialog shown is done with (press a button, type, end it).
+    void QueueDialogAction(DialogAction action);
+    std::vector<HWND> ShownDialogs() const;
 
 private:
     mutable std::mutex m_lock;
     std::vector<krd::MessageBoxRequest> m_boxes;
     std::deque<int> m_answers;
+    std::vector<HWND> m_dialogs;
+    std::deque<DialogAction> m_dialogActions;
 };
 
 /// Installs a fresh ScriptedPresenter and restores the previous presenter when it ends.

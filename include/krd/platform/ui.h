@@ -1,15 +1,17 @@
-// ui.h: the port layer's window station: windows, message queues, timers, modal loops, messages
-// between programs, painting and the picture of a window, the presenter that shows message
-// boxes and cursors, menus and accelerators, device contexts, drawing objects, fonts and images,
-// the controls and the looks they are drawn in.
+// ui.h: the port layer's window station: windows, dialogs, message queues, timers, modal loops,
+// messages between programs, painting and the picture of a window, the presenter that shows
+// message boxes and cursors, menus and accelerators, device contexts, drawing objects, fonts and
+// images, the controls and the looks they are drawn in.
 #pragma once
 
 #include <krd/platform/ui/Accelerators.h>
 #include <krd/platform/ui/CDC.h>
 #include <krd/platform/ui/CGdiObject.h>
+#include <krd/platform/ui/ControlMessages.h>
 #include <krd/platform/ui/Controls.h>
 #include <krd/platform/ui/Cursor.h>
 #include <krd/platform/ui/DeviceContext.h>
+#include <krd/platform/ui/Dialogs.h>
 #include <krd/platform/ui/FatalAppExit.h>
 #include <krd/platform/ui/Fonts.h>
 #include <krd/platform/ui/GdiObjects.h>

@@ -32,3 +32,9 @@ KRD_API HCURSOR GetCursor();
 KRD_API void BeginWaitCursor();
 KRD_API void EndWaitCursor();
 KRD_API void RestoreWaitCursor();
+
+namespace krd {
+/// TRUE while a BeginWaitCursor has no matching EndWaitCursor yet (a window that is asked for
+/// its cursor then shows the wait cursor).
+KRD_API BOOL IsWaitCursorWanted();
+} // namespace krd

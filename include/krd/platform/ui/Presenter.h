@@ -52,6 +52,10 @@ public:
     /// The print dialog: IDOK with the request changed to the choice, or IDCANCEL. The headless
     /// default takes what the request preselects.
     virtual int ShowPrintDialog(PrintDialogRequest& request);
+    /// A modal dialog is shown and its loop has come to its first idle moment, on the dialog's
+    /// thread: a scripted run may act on it now (press a button with BM_CLICK, set a
+    /// control's text, end it). The default does nothing; the dialog waits for its person.
+    virtual void ModalDialogShown(HWND dialog);
 };
 
 /// The presenter in use (never null: the default one when none was installed).

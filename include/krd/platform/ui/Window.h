@@ -9,8 +9,9 @@
 /// class atom, or 0.
 KRD_API ATOM RegisterClassA(const WNDCLASSA* wndClass);
 KRD_API ATOM RegisterClassExA(const WNDCLASSEXA* wndClass);
-/// Copies the registration of a class (the station's own classes "Static", "Button" and
-/// "msctls_progress32" included); FALSE with ERROR_CLASS_DOES_NOT_EXIST when unknown.
+/// Copies the registration of a class (the station's own classes "Static", "Button",
+/// "msctls_progress32" and the dialog class "#32770" included); FALSE with
+/// ERROR_CLASS_DOES_NOT_EXIST when unknown.
 KRD_API BOOL GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA wndClass);
 
 /// Creates a window owned by the calling thread. WM_NCCREATE and WM_CREATE reach the window
@@ -74,6 +75,10 @@ KRD_API BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL rep
 KRD_API BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 /// The window's rectangle in screen coordinates.
 KRD_API BOOL GetWindowRect(HWND hWnd, LPRECT rect);
+/// Grows a client rectangle to the window rectangle that has it as its client area (frame and
+/// caption of the styles added). The station draws no menu bar inside the frame, so the menu
+/// argument changes nothing.
+KRD_API BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 /// The client area: always at 0,0, as large as the window less its frame and caption.
 KRD_API BOOL GetClientRect(HWND hWnd, LPRECT rect);
 KRD_API BOOL ScreenToClient(HWND hWnd, LPPOINT point);
