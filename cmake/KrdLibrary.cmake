@@ -28,7 +28,8 @@ krd_layer(afx FOLDER platform/afx USES base system ui PACKAGES krd_resource_form
 
 # The library proper, from the bottom up; startup/ (the library's DllMain and load) knows all.
 set(krd_platform base system ui xml zip afx)
-krd_layer(core FOLDER core USES ${krd_platform})
+# core/app (the application object) is a layer of its own, above what it starts and ends.
+krd_layer(core FOLDER core USES ${krd_platform} EXCLUDE app)
 krd_layer(settings FOLDER settings USES ${krd_platform} core)
 krd_layer(diagnostics FOLDER diagnostics USES ${krd_platform} core settings)
 krd_layer(resources FOLDER resources USES ${krd_platform} core settings diagnostics)
@@ -38,10 +39,12 @@ krd_layer(archive FOLDER archive USES ${krd_platform} core settings diagnostics 
   PACKAGES BZip2::BZip2)
 krd_layer(geometry FOLDER geometry USES ${krd_platform} core PACKAGES PkgConfig::KRD_CLIPPER)
 krd_layer(drawing FOLDER drawing USES ${krd_platform} core settings diagnostics resources)
+krd_layer(core_app FOLDER core/app USES ${krd_platform} core settings diagnostics resources
+  drawing)
 # Panes, dialogs and controls sit on the other subsystems.
-krd_layer(panes FOLDER panes USES ${krd_platform} core)
+krd_layer(panes FOLDER panes USES ${krd_platform} core core_app)
 krd_layer(startup FOLDER startup USES ${krd_platform} core settings diagnostics resources
-  coordination mail archive geometry drawing panes)
+  coordination mail archive geometry drawing core_app panes)
 
 get_property(krd_layers GLOBAL PROPERTY KRD_LAYERS)
 add_library(krd SHARED)

@@ -1,4 +1,5 @@
 // AlleKRProgramme.cpp: finding the running programs of the family and asking them to end.
+#include <krd/coordination/CWarteAufAlleKRProgrammeBeenden.h>
 #include <krd/coordination/LaufendeProgramme.h>
 #include <krd/core/RegisteredMessages.h>
 #include <krd/platform/ui/Cursor.h>
@@ -62,4 +63,11 @@ void SendeProgrammBeendenAnAlle(const CLaufendesProgrammInfoArray& found,
                 static_cast<WPARAM>(reason), 0, SMTO_BLOCK, kReplyTimeoutMs, &ignored);
         }
     }
+}
+
+void AlleKRProgrammeBeenden(CLaufendesProgrammInfoArray& found, T_ProgrammAenderungsGrund reason) {
+    const WaitCursorScope waitCursor;
+    SendeProgrammBeendenAnAlle(found, reason);
+    CWarteAufAlleKRProgrammeBeenden dialog(reason, nullptr);
+    dialog.DoModal();
 }

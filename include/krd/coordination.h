@@ -3,6 +3,7 @@
 #pragma once
 
 #include <krd/coordination/CGlobalObjectUeberwachung.h>
+#include <krd/coordination/CWarteAufAlleKRProgrammeBeenden.h>
 #include <krd/coordination/InstanceRegistry.h>
 #include <krd/coordination/LaufendeProgramme.h>
 #include <krd/coordination/ProgrammAenderung.h>

@@ -132,4 +132,26 @@ TEST_F(RunningPrograms, AProgramThatDoesNotAnswerCostsAtMostFiveSecondsPerWindow
     EXPECT_LT(seconds, 2 * 5.0 + 2.0);
 }
 
+TEST_F(RunningPrograms, EndingAllWaitsInItsDialogUntilTheLastOneIsGone) {
+    HelperProcess& first = Start(KRD_COORDINATION_HELPER, "plain");
+    HelperProcess& second = Start(KRD_COORDINATION_OTHER, "plain");
+    CLaufendesProgrammInfoArray found;
+    AlleKRProgrammeInformieren(found, kReason);
+    ASSERT_EQ(found.GetSize(), 2);
+
+    const auto start = std::chrono::steady_clock::now();
+    AlleKRProgrammeBeenden(found, kReason);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (HelperProcess* helper : {&first, &second}) {
+        EXPECT_EQ(helper->ReadLine(), "asked");
+        EXPECT_EQ(helper->ReadLine(), "ended");
+    }
+    EXPECT_EQ(found.GetSize(), 2); // the list is left as it was
+    EXPECT_EQ(Search(), "");
+    // The dialog looks every half second: it ends at the first look after they are gone.
+    EXPECT_GE(seconds, 0.4);
+    EXPECT_LT(seconds, 5.0);
+}
+
 } // namespace

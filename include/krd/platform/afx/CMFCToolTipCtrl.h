@@ -50,6 +50,7 @@ protected:
     afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 
+protected:
     CMFCToolTipInfo m_Params;
     CString m_strDescription;
     CString m_strLabel;
