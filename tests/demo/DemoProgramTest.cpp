@@ -41,7 +41,7 @@ DemoRun RunDemo(const std::string& programFolder) {
 TEST(DemoProgram, TourSucceedsAndLeavesPicturesArchiveAndMailRequest) {
     const DemoRun run = RunDemo(KRD_DEMO_PROGRAM_DIR);
     ASSERT_EQ(run.exitCode, 0) << run.report;
-    EXPECT_NE(run.report.find("Alle 8 Schritte sind gelungen."), std::string::npos) << run.report;
+    EXPECT_NE(run.report.find("Alle 10 Schritte sind gelungen."), std::string::npos) << run.report;
     EXPECT_NE(run.report.find("= Dachfläche netto   41,64 m²"), std::string::npos) << run.report;
     EXPECT_NE(run.report.find("english: Text \"Roof face south\", Menü \"&File\""),
               std::string::npos)
@@ -50,7 +50,11 @@ TEST(DemoProgram, TourSucceedsAndLeavesPicturesArchiveAndMailRequest) {
     const struct {
         const char* file;
         CSize size;
-    } pictures[] = {{"Dachplan.png", CSize(680, 360)}, {"Fenster.png", CSize(420, 150)}};
+    } pictures[] = {{"Dachplan.png", CSize(680, 360)},
+                    {"Fenster.png", CSize(420, 150)},
+                    {"Hauptfenster-Office2003.png", CSize(560, 300)},
+                    {"Hauptfenster-Windows7.png", CSize(560, 300)},
+                    {"Wartedialog.png", CSize(336, 105)}};
     for (const auto& picture : pictures) {
         CImageBase image;
         const std::string path = run.outputFolder + "/" + picture.file;
@@ -82,7 +86,7 @@ TEST(DemoProgram, MissingLanguageModuleFailsThatStepOnlyAndTheExitCode) {
     EXPECT_NE(run.report.find("Das englische Sprachmodul wurde nicht geladen."), std::string::npos)
         << run.report;
     EXPECT_NE(run.report.find("krd-demo.so"), std::string::npos) << run.report;
-    EXPECT_NE(run.report.find("1 von 8 Schritten sind fehlgeschlagen: Sprachen;"),
+    EXPECT_NE(run.report.find("1 von 10 Schritten sind fehlgeschlagen: Sprachen;"),
               std::string::npos)
         << run.report;
     // The steps after the failed one still ran.

@@ -29,3 +29,5 @@ bool ShowRoofAreas(DemoReport& report, DemoContext& context);
 bool ShowMailRequest(DemoReport& report, DemoContext& context);
 bool ShowArchives(DemoReport& report, DemoContext& context);
 bool ShowDrawing(DemoReport& report, DemoContext& context);
+bool ShowMainFrame(DemoReport& report, DemoContext& context);
+bool ShowCoordination(DemoReport& report, DemoContext& context);

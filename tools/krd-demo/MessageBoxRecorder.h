@@ -1,4 +1,5 @@
-// MessageBoxRecorder.h: the presenter of the demo, which keeps the last message box's text.
+// MessageBoxRecorder.h: the presenter of the demo, which keeps the last message box's text and
+// takes pictures of the dialogs it is asked to.
 #pragma once
 
 #include <krd/platform/ui/Presenter.h>
@@ -13,7 +14,16 @@ public:
     /// The text of the last box since the last call, then forgets it; empty when none came.
     CString TakeLastText();
 
+    /// A modal dialog came up: its picture goes to the file asked for (once).
+    void ModalDialogShown(HWND dialog) override;
+    /// Asks for a PNG picture (Linux path) of the next modal dialog.
+    void PictureOfNextDialog(const CString& linuxPath);
+    /// Whether the asked picture was written, then forgets it.
+    bool TakeDialogPictured();
+
 private:
     std::mutex m_lock;
     CString m_lastText;
+    CString m_dialogPicture;
+    bool m_dialogPictured = false;
 };

@@ -6,12 +6,16 @@
 #include "DemoIds.h"
 #include "DemoReport.h"
 
+#include <krd/core/app.h>
+#include <krd/platform/afx/CWinApp.h>
 #include <krd/platform/system/FileSystem.h>
 #include <krd/platform/system/Modules.h>
 #include <krd/platform/ui/Presenter.h>
 #include <krd/settings/UserFolders.h>
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -29,7 +33,9 @@ const Step kTour[] = {
     {"Trace-Dateien", ShowTrace},        {"Sprachen", ShowLanguages},
     {"Dachflächen", ShowRoofAreas},      {"Mailauftrag", ShowMailRequest},
     {"Archive", ShowArchives},           {"Zeichnen", ShowDrawing},
+    {"Hauptfenster", ShowMainFrame},     {"Laufende Programme", ShowCoordination},
 };
+constexpr int kSteps = static_cast<int>(sizeof kTour / sizeof kTour[0]);
 
 /// Runs one step; an exception of the framework that escapes it fails the step with the
 /// exception's message, and the tour goes on.
@@ -57,6 +63,64 @@ CString MakeOutputFolder() {
     return folder;
 }
 
+/// The demo program's application: the tour runs in InitInstance, the main window it leaves
+/// is closed through the message loop, and the report ends in the application's exit hook.
+class CDachplanerApp : public CZUVAzuzBaseWinApp {
+public:
+    explicit CDachplanerApp(std::shared_ptr<MessageBoxRecorder> boxes)
+        : m_boxes(std::move(boxes)) {}
+
+    BOOL InitInstance() override {
+        if (!CZUVAzuzBaseWinApp::InitInstance())
+            return FALSE;
+        InitPrivateMFCIniVerwaltung("Dachplaner-Demo");
+        std::printf("%s\n", DemoReport::Utf8(gDemoResources.Load(IDS_BEGRUESSUNG)).c_str());
+        DemoContext context{MakeOutputFolder(), gDemoResources, m_boxes};
+        if (context.outputFolder.IsEmpty()) {
+            std::printf("FEHLER: Der Ausgabeordner im Dokumente-Ordner kann nicht angelegt "
+                        "werden.\n");
+            return FALSE;
+        }
+        m_outputFolder = context.outputFolder;
+        for (int i = 0; i < kSteps; ++i) {
+            m_report.BeginStep(i + 1, kTour[i].title);
+            m_report.EndStep(RunStep(kTour[i], m_report, context));
+        }
+        Add_ExitInstance_Function([this] { PrintSummary(); }, this);
+        // The tour is over: the program ends as a user ends it, by closing its main window.
+        if (m_pMainWnd != nullptr)
+            m_pMainWnd->PostMessage(WM_CLOSE);
+        return TRUE;
+    }
+
+    int ExitInstance() override {
+        CZUVAzuzBaseWinApp::ExitInstance();
+        return m_report.FailedSteps().empty() ? 0 : 1;
+    }
+
+private:
+    void PrintSummary() const {
+        std::printf("\nAusgabeordner: %s\n", DemoReport::Utf8(m_outputFolder).c_str());
+        const CString linuxFolder = LinuxPathOf(m_outputFolder);
+        if (!linuxFolder.IsEmpty())
+            std::printf("               %s\n", DemoReport::Utf8(linuxFolder).c_str());
+        const auto& failed = m_report.FailedSteps();
+        if (failed.empty()) {
+            std::printf("Alle %d Schritte sind gelungen.\n", kSteps);
+            return;
+        }
+        std::printf("%d von %d Schritten sind fehlgeschlagen:", static_cast<int>(failed.size()),
+                    kSteps);
+        for (const std::string& title : failed)
+            std::printf(" %s;", title.c_str());
+        std::printf("\n");
+    }
+
+    std::shared_ptr<MessageBoxRecorder> m_boxes;
+    DemoReport m_report;
+    CString m_outputFolder;
+};
+
 } // namespace
 
 int main() {
@@ -64,36 +128,13 @@ int main() {
     gDemoResources.DllMain(program, DLL_PROCESS_ATTACH, nullptr);
     auto boxes = std::make_shared<MessageBoxRecorder>();
     const std::shared_ptr<krd::Presenter> previousPresenter = krd::SetPresenter(boxes);
-
-    DemoReport report;
-    std::printf("%s\n", DemoReport::Utf8(gDemoResources.Load(IDS_BEGRUESSUNG)).c_str());
-    DemoContext context{MakeOutputFolder(), gDemoResources, boxes};
-    const int steps = static_cast<int>(sizeof kTour / sizeof kTour[0]);
-    if (context.outputFolder.IsEmpty()) {
-        std::printf("FEHLER: Der Ausgabeordner im Dokumente-Ordner kann nicht angelegt werden.\n");
-        gDemoResources.DllMain(program, DLL_PROCESS_DETACH, nullptr);
-        return 1;
-    }
-    for (int i = 0; i < steps; ++i) {
-        report.BeginStep(i + 1, kTour[i].title);
-        report.EndStep(RunStep(kTour[i], report, context));
-    }
-
-    std::printf("\nAusgabeordner: %s\n", DemoReport::Utf8(context.outputFolder).c_str());
-    const CString linuxFolder = LinuxPathOf(context.outputFolder);
-    if (!linuxFolder.IsEmpty())
-        std::printf("               %s\n", DemoReport::Utf8(linuxFolder).c_str());
-    const auto& failed = report.FailedSteps();
-    if (failed.empty()) {
-        std::printf("Alle %d Schritte sind gelungen.\n", steps);
-    } else {
-        std::printf("%d von %d Schritten sind fehlgeschlagen:", static_cast<int>(failed.size()),
-                    steps);
-        for (const std::string& title : failed)
-            std::printf(" %s;", title.c_str());
-        std::printf("\n");
+    int exitCode = 1;
+    {
+        CDachplanerApp app(boxes);
+        char commandLine[] = "";
+        exitCode = AfxWinMain(program, nullptr, commandLine, SW_SHOW);
     }
     krd::SetPresenter(previousPresenter);
     gDemoResources.DllMain(program, DLL_PROCESS_DETACH, nullptr);
-    return failed.empty() ? 0 : 1;
+    return exitCode < 0 ? 1 : exitCode;
 }
