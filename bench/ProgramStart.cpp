@@ -127,13 +127,14 @@ void BM_ProgramStart(benchmark::State& state) {
         environment.Run(KRD_BENCH_FAMILY_START, {work});
         environment.Run(KRD_BENCH_DIRECT_START, {work});
     }
-    Series family, direct, plain, withLibrary;
+    Series family, direct, plain, withLibrary, application;
     // In turns, so that a change of the machine's load falls on all programs alike.
     for (auto _ : state) {
         family.Add(environment.Run(KRD_BENCH_FAMILY_START, {work}));
         direct.Add(environment.Run(KRD_BENCH_DIRECT_START, {work}));
         plain.Add(environment.Run(KRD_BENCH_PROGRAM_PLAIN));
         withLibrary.Add(environment.Run(KRD_BENCH_PROGRAM_WITH_LIBRARY));
+        application.Add(environment.Run(KRD_BENCH_APPLICATION_START));
     }
     state.counters["family_ms"] = family.Wall();
     state.counters["direct_ms"] = direct.Wall();
@@ -143,6 +144,9 @@ void BM_ProgramStart(benchmark::State& state) {
     state.counters["cpu_ratio"] = family.Cpu() / direct.Cpu();
     state.counters["bare_load_ms"] = withLibrary.Wall() - plain.Wall();
     state.counters["bare_load_cpu_ms"] = withLibrary.Cpu() - plain.Cpu();
+    // A program on the application base, from exec to the first idle moment of its loop.
+    state.counters["application_to_idle_ms"] = application.Wall();
+    state.counters["application_to_idle_cpu_ms"] = application.Cpu();
 }
 
 BENCHMARK(BM_ProgramStart)->Unit(benchmark::kMillisecond)->Iterations(100);
