@@ -48,7 +48,7 @@ struct Window {
     DWORD style KRD_GUARDED_BY(gStationLock) = 0;
     DWORD exStyle KRD_GUARDED_BY(gStationLock) = 0;
     LONG_PTR id KRD_GUARDED_BY(gStationLock) = 0;
-    HMENU menu KRD_GUARDED_BY(gStationLock) = nullptr; // the menu bar of a window that is no child
+    HMENU menu KRD_GUARDED_BY(gStationLock) = nullptr;  // the menu bar of a window that is no child
     HWND parent KRD_GUARDED_BY(gStationLock) = nullptr; // null for a top-level window
     HWND owner KRD_GUARDED_BY(gStationLock) = nullptr;
     /// In the parent's client coordinates, in screen coordinates at the top level.

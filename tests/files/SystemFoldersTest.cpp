@@ -58,10 +58,10 @@ TEST(ShellFolders, DocumentsFolderWithoutAConfiguredOneIsDocumentsInTheHome) {
         std::string expected;
     };
     const Case cases[] = {
-        {"", false, "<failed>"},                                   // none yet, not asked to create
-        {"", true, documents},                                     // not configured
-        {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", true, documents},       // the home folder counts as none
-        {"XDG_DOCUMENTS_DIR=\"$HOME/./\"\n", true, documents},     // the same, spelt otherwise
+        {"", false, "<failed>"},                               // none yet, not asked to create
+        {"", true, documents},                                 // not configured
+        {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", true, documents},   // the home folder counts as none
+        {"XDG_DOCUMENTS_DIR=\"$HOME/./\"\n", true, documents}, // the same, spelt otherwise
         {std::string("XDG_DOCUMENTS_DIR=\"$HOME\0/Dokumente\"\n", 37), true, documents}, // no path
         {"XDG_DOCUMENTS_DIR=relativ\n", true, documents},          // no folder at all
         {"XDG_DOCUMENTS_DIR=\"$HOME/Fehlt\"\n", true, "<failed>"}, // configured but missing
