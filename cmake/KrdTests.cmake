@@ -54,9 +54,16 @@ set_tests_properties(install.FamilyHeadersListEveryHeader PROPERTIES LABELS inst
 # the start-up's explicit order (scripts/check-layering). The checker's own cases run on small
 # trees of their own (tests/layering).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# A sanitizer gives every object a constructor of its own: the initialisers are checked in the
+# plain build only.
+set(krd_layering_options)
+if(KRD_SANITIZE)
+  list(APPEND krd_layering_options --no-initialisers)
+endif()
 add_test(NAME layering.LibraryKeepsItsLayers
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-layering
-    --root ${PROJECT_SOURCE_DIR} --layers ${KRD_LAYER_TABLE} --objects ${PROJECT_BINARY_DIR}/layers)
+    --root ${PROJECT_SOURCE_DIR} --layers ${KRD_LAYER_TABLE} --objects ${PROJECT_BINARY_DIR}/layers
+    ${krd_layering_options})
 set_tests_properties(layering.LibraryKeepsItsLayers PROPERTIES LABELS layering)
 
 # The port layer's character tables are what scripts/gen-unicode-tables makes of the Unicode

@@ -26,6 +26,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 #include <vector>
@@ -265,7 +266,10 @@ bool WriteMemory(int fd, std::uint64_t address, std::uint64_t size) {
     constexpr std::uint64_t kChunk = 8u << 20;
     while (size > 0) {
         const std::size_t piece = std::size_t(std::min(size, kChunk));
-        const ssize_t written = ::write(fd, reinterpret_cast<const void*>(address), piece);
+        // The raw call: a sanitizer's check of write()'s buffer would take the dump's walk over
+        // the process's own memory (red zones among it) for an overflow.
+        const auto written = static_cast<ssize_t>(
+            ::syscall(SYS_write, fd, reinterpret_cast<const void*>(address), piece));
         if (written > 0) {
             address += std::uint64_t(written);
             size -= std::uint64_t(written);

@@ -78,12 +78,14 @@ void LogMail(const krd::FehlerprotokollMail& mail) {
         std::to_string(mail.anhangPfade.size()) + "\n");
 }
 
-[[gnu::noinline]] void CrashByNullAccess() {
+// The crashes are meant: the undefined-behaviour checker of the sanitizer builds must let them
+// happen instead of ending the program with its own report first.
+[[gnu::noinline, gnu::no_sanitize_undefined]] void CrashByNullAccess() {
     volatile int* nowhere = nullptr;
     *nowhere = 1; // CRASH-LINE null
 }
 
-[[gnu::noinline]] int CrashByIntegerDivision(int divisor) {
+[[gnu::noinline, gnu::no_sanitize_undefined]] int CrashByIntegerDivision(int divisor) {
     volatile int by = divisor;
     return 100 / by; // CRASH-LINE div0
 }

@@ -11,7 +11,6 @@
 #include <memory>
 
 class CZUVAzuzBaseWinApp;
-class CDocument;
 
 /// The name of the program's current printer, read from the application's device blocks and
 /// kept while those blocks stay the same.
@@ -122,9 +121,6 @@ KRD_API void Remove_WinApp_PreTranslateMessage_Function(void* key);
 KRD_API CString GetPrgBitness();
 /// The name with " (64 bit)" appended (unchanged when the bitness text is empty).
 KRD_API CString AppendPrgBitnessToName(const CString& name);
-
-/// The active document of the main MDI frame's active child, or null.
-KRD_API CDocument* GetCurrentActiveDocument();
 
 /// The Windows user name, read once: the buffer (257 characters) and the length without the
 /// terminating zero (0 when it could not be read).
