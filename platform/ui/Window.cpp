@@ -6,6 +6,7 @@
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
 
+#include "PowerEvents.h"
 #include "StationClient.h"
 #include "StationServer.h"
 #include "StationState.h"
@@ -234,12 +235,16 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     StartStationServer();
     RECT rect{};
     HWND realParent = nullptr;
+    bool topLevel = false;
     {
         krd::MutexLock lock(gStationLock);
         const Window* window = FindLocked(hwnd);
         rect = window->rect;
         realParent = window->parent != nullptr ? window->parent : window->owner;
+        topLevel = window->parent == nullptr;
     }
+    if (topLevel)
+        StartPowerEvents();
     CREATESTRUCTA create{param,
                          instance,
                          menu,

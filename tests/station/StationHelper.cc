@@ -1,7 +1,8 @@
 // StationHelper.cc: a program of the station tests. Modes:
 //   window <text> <base>  a top-level window that answers "KR Test Frage" with base + wParam,
 //                         hangs in "KR Test Haenge", asks back in "KR Test Rueckfrage" and
-//                         prints "posted <wParam>" for "KR Test Post";
+//                         prints "posted <wParam>" for "KR Test Post" and
+//                         "power <wParam>" for WM_POWERBROADCAST;
 //                         prints "ready <handle>" and runs its message loop
 //   atoms <name>...       registers the names and prints "<name>=<id>" per line
 //   intruder <handle> <socket>  (started under another user) reports what it can reach
@@ -40,6 +41,11 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         std::printf("posted %lu\n", static_cast<unsigned long>(wParam));
         std::fflush(stdout);
         return 0;
+    }
+    if (message == WM_POWERBROADCAST) {
+        std::printf("power %lu\n", static_cast<unsigned long>(wParam));
+        std::fflush(stdout);
+        return TRUE;
     }
     if (message == WM_DESTROY)
         PostQuitMessage(0);

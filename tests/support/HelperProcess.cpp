@@ -73,6 +73,24 @@ void HelperProcess::Signal(int signal) const {
         kill(m_pid, signal);
 }
 
+int HelperProcess::WaitExit(int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (m_pid > 0) {
+        int status = 0;
+        const pid_t done = waitpid(m_pid, &status, WNOHANG);
+        if (done == m_pid) {
+            m_pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        if (done < 0 && errno != EINTR)
+            return -1;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return -1;
+        usleep(10000);
+    }
+    return -1;
+}
+
 void HelperProcess::Kill() {
     if (m_pid <= 0)
         return;

@@ -24,6 +24,9 @@ public:
     /// Waits for "ready <handle>" and returns the handle (null on failure).
     HWND WaitReady();
     void Signal(int signal) const;
+    /// Waits for the process to end by itself: its exit status, or -1 when it still runs after
+    /// `timeoutMs` or did not exit normally.
+    int WaitExit(int timeoutMs = 10000);
     /// Kills the process and waits for it.
     void Kill();
     pid_t Pid() const { return m_pid; }
