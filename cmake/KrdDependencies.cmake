@@ -12,6 +12,8 @@ pkg_check_modules(KRD_XML REQUIRED IMPORTED_TARGET libxml-2.0)
 pkg_check_modules(KRD_ZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(KRD_CLIPPER REQUIRED IMPORTED_TARGET polyclipping)
 pkg_check_modules(KRD_DW REQUIRED IMPORTED_TARGET libdw)
+# libcups has no pkg-config file on Debian; CMake's own module finds it (for the print plugin).
+find_package(Cups REQUIRED)
 find_library(KRD_GIF_LIBRARY NAMES gif REQUIRED)
 find_path(KRD_GIF_INCLUDE_DIR gif_lib.h REQUIRED)
 
