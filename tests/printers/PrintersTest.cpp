@@ -175,6 +175,21 @@ TEST_F(PrintersTest, MediaNamesOfCupsBecomeThePaperSizesOfTheDeviceMode) {
     }
 }
 
+TEST_F(PrintersTest, ADriverDescriptionGivesTheDevicesPapersAndItsDefault) {
+    AddQueue("Plotter-PPD", {"-P", std::string(KRD_TEST_DATA_DIR) + "/plotter.ppd"});
+    const std::vector<krd::PrinterInfo> printers = krd::ListPrinters();
+    const auto plotter = std::find_if(printers.begin(), printers.end(), [](const auto& p) {
+        return std::string(p.name) == "Plotter-PPD";
+    });
+    ASSERT_NE(plotter, printers.end());
+    EXPECT_EQ(plotter->paperSize, DMPAPER_A3);
+    EXPECT_EQ(plotter->paperWidth, 2970);
+    EXPECT_EQ(plotter->paperLength, 4200);
+    EXPECT_EQ(plotter->orientation, DMORIENT_PORTRAIT);
+    // The default first, then the description's papers in its order.
+    EXPECT_EQ(plotter->paperSizes, (std::vector<short>{DMPAPER_A3, DMPAPER_A4, DMPAPER_LETTER}));
+}
+
 TEST_F(PrintersTest, TheApplicationStartsWithTheDefaultPrinterAndKeepsThePrintSetupChoice) {
     PresenterScope scope;
     CWinApp app("Druckertest");

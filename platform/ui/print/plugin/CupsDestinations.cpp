@@ -41,8 +41,27 @@ int OrientationOf(const cups_dest_t& dest) {
     return value != nullptr ? std::atoi(value) : 0;
 }
 
-/// What the device's description tells of its papers: the list and, when the queue's options
-/// name no paper, the default. A queue without description (a raw queue) tells nothing.
+/// The defaults the device's description names where the queue's own options name none. The
+/// description's default paper comes first: CUPS's own choice among the device's papers can
+/// differ from it (an A3 plotter whose papers are all borderless gets Letter).
+void ReadDeviceDefaults(cups_dest_t& dest, cups_dinfo_t* info, PrintDestination& destination) {
+    if (destination.defaultMedia.name.empty()) {
+        if (ipp_attribute_t* media = cupsFindDestDefault(CUPS_HTTP_DEFAULT, &dest, info, "media"))
+            destination.defaultMedia = MediaNamed(ippGetString(media, 0, nullptr));
+    }
+    cups_size_t size{};
+    if (destination.defaultMedia.width == 0 &&
+        cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, &dest, info, 0, &size))
+        destination.defaultMedia = MediaOfSize(size);
+    if (destination.orientation == 0) {
+        if (ipp_attribute_t* orientation =
+                cupsFindDestDefault(CUPS_HTTP_DEFAULT, &dest, info, "orientation-requested"))
+            destination.orientation = ippGetInteger(orientation, 0);
+    }
+}
+
+/// What the device's description tells of its papers and defaults. A queue without description
+/// (a raw queue) tells nothing.
 void ReadDeviceMedia(cups_dest_t& dest, PrintDestination& destination) {
     const std::unique_ptr<cups_dinfo_t, decltype(&cupsFreeDestInfo)> info(
         cupsCopyDestInfo(CUPS_HTTP_DEFAULT, &dest), &cupsFreeDestInfo);
@@ -54,10 +73,7 @@ void ReadDeviceMedia(cups_dest_t& dest, PrintDestination& destination) {
         if (cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, &dest, info.get(), index, 0, &size))
             destination.media.push_back(MediaOfSize(size));
     }
-    cups_size_t size{};
-    if (destination.defaultMedia.name.empty() &&
-        cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, &dest, info.get(), 0, &size))
-        destination.defaultMedia = MediaOfSize(size);
+    ReadDeviceDefaults(dest, info.get(), destination);
 }
 
 PrintDestination DestinationOf(cups_dest_t& dest) {
