@@ -3,6 +3,7 @@
 // printer and from the print setup, and a machine without a reachable scheduler.
 #include "CupsServer.h"
 
+#include "support/ChildProcesses.h"
 #include "support/TestEnvironment.h"
 
 #include <krd/krd.h>
@@ -137,6 +138,19 @@ TEST_F(PrintersTest, QueuesAreListedDefaultFirstWithTheirPaperAndOrientation) {
     ASSERT_TRUE(GetDefaultPrinterA(name, &size));
     EXPECT_EQ(std::string(name), "Buero-A4");
     EXPECT_EQ(size, 9u);
+}
+
+TEST_F(PrintersTest, AUsersDefaultInstanceMakesItsQueueTheDefaultPrinter) {
+    // lpoptions keeps the user's instance and choice in the (fresh) home of the test.
+    ASSERT_EQ(krd::test::RunAllAtOnce({{"/bin/sh", "-c",
+                                        "lpoptions -p Plotter-A3/Entwurf -o number-up=2 >/dev/null"
+                                        " && lpoptions -d Plotter-A3/Entwurf >/dev/null"}})[0],
+              0);
+    const std::vector<krd::PrinterInfo> printers = krd::ListPrinters();
+    ASSERT_EQ(printers.size(), 2u); // the instance is no printer of its own
+    EXPECT_EQ(std::string(printers[0].name), "Plotter-A3");
+    EXPECT_TRUE(printers[0].isDefault);
+    EXPECT_FALSE(printers[1].isDefault);
 }
 
 TEST_F(PrintersTest, MediaNamesOfCupsBecomeThePaperSizesOfTheDeviceMode) {

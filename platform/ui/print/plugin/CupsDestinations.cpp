@@ -100,6 +100,13 @@ std::vector<PrintDestination> ListCupsDestinations() {
         if (dests[index].instance == nullptr)
             destinations.push_back(DestinationOf(dests[index]));
     }
+    // A user whose default is an instance has its queue as the default printer.
+    for (int index = 0; index < count; ++index) {
+        if (dests[index].instance == nullptr || dests[index].is_default == 0)
+            continue;
+        for (PrintDestination& destination : destinations)
+            destination.isDefault = destination.isDefault || destination.name == dests[index].name;
+    }
     cupsFreeDests(count, dests);
     return destinations;
 }
