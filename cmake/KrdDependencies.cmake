@@ -14,6 +14,8 @@ pkg_check_modules(KRD_CLIPPER REQUIRED IMPORTED_TARGET polyclipping)
 pkg_check_modules(KRD_DW REQUIRED IMPORTED_TARGET libdw)
 # sd-bus, through which the window station hears logind announce suspend and resume.
 pkg_check_modules(KRD_SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
+# libcups has no pkg-config file on Debian; CMake's own module finds it (for the print plugin).
+find_package(Cups REQUIRED)
 find_library(KRD_GIF_LIBRARY NAMES gif REQUIRED)
 find_path(KRD_GIF_INCLUDE_DIR gif_lib.h REQUIRED)
 

@@ -17,12 +17,12 @@ target_include_directories(krd_resource_format INTERFACE
 
 # The port layer, from the bottom up: afx -> ui -> system -> base.
 krd_layer(base FOLDER platform/base PACKAGES Threads::Threads)
-# The plugin/ folders of system, ui (codecs), xml and zip hold the plugins (KrdPlugins.cmake).
+# The plugin/ folders of system, ui (codecs, print), xml and zip hold the plugins (KrdPlugins.cmake).
 krd_layer(system FOLDER platform/system USES base
   PACKAGES krd_resource_format SQLite::SQLite3 PkgConfig::KRD_DW ${CMAKE_DL_LIBS} EXCLUDE plugin)
 krd_layer(ui FOLDER platform/ui USES base system
   PACKAGES krd_resource_format PkgConfig::KRD_DRAWING PkgConfig::KRD_PNG PkgConfig::KRD_SYSTEMD
-  EXCLUDE codecs/plugin)
+  EXCLUDE codecs/plugin print/plugin)
 krd_layer(xml FOLDER platform/xml USES base system EXCLUDE plugin)
 krd_layer(zip FOLDER platform/zip USES base system EXCLUDE plugin)
 krd_layer(afx FOLDER platform/afx USES base system ui PACKAGES krd_resource_format)
@@ -85,6 +85,9 @@ krd_plugin(zip FOLDER platform/zip/plugin INCLUDES ${PROJECT_SOURCE_DIR}/platfor
   PACKAGES PkgConfig::KRD_ZIP)
 krd_plugin(codecs FOLDER platform/ui/codecs/plugin INCLUDES ${PROJECT_SOURCE_DIR}/platform/ui
   ${KRD_GIF_INCLUDE_DIR} PACKAGES PkgConfig::KRD_CODECS ${KRD_GIF_LIBRARY})
+# The printers come from CUPS: servers of the family never print.
+krd_plugin(print FOLDER platform/ui/print/plugin INCLUDES ${PROJECT_SOURCE_DIR}/platform/ui
+  PACKAGES Cups::Cups)
 
 # The library's own resources (strings, menus, dialogs, toolbar) in its .krd_rsrc section.
 include(${PROJECT_SOURCE_DIR}/cmake/package/KrdResources.cmake)

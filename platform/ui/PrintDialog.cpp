@@ -2,6 +2,9 @@
 // blocks it hands back.
 #include <krd/platform/ui/PrintDialog.h>
 
+#include "Printers.h"
+#include "print/PaperSizes.h"
+
 #include <krd/platform/base/LastError.h>
 #include <krd/platform/system/GlobalMemory.h>
 #include <krd/platform/ui/MessageBox.h>
@@ -31,21 +34,30 @@ HGLOBAL MakeDevMode(const krd::PrinterInfo& printer, short paperSize, short orie
     std::memcpy(mode->dmDeviceName, printer.name.GetString(), length);
     mode->dmSpecVersion = 0x0401;
     mode->dmSize = sizeof(DEVMODEA);
-    mode->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES;
+    mode->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES;
     mode->dmOrientation = orientation != 0 ? orientation : printer.orientation;
     mode->dmPaperSize = paperSize != 0 ? paperSize : printer.paperSize;
-    mode->dmPaperLength = printer.paperLength;
-    mode->dmPaperWidth = printer.paperWidth;
+    // The measures belong to the paper the block names: the printer's own for its default
+    // paper, the table's for another one chosen; a paper of no fixed size has none.
+    if (mode->dmPaperSize == printer.paperSize) {
+        mode->dmPaperWidth = printer.paperWidth;
+        mode->dmPaperLength = printer.paperLength;
+        mode->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+    } else if (krd::print::MeasuresOfPaperSize(mode->dmPaperSize, mode->dmPaperWidth,
+                                               mode->dmPaperLength)) {
+        mode->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+    }
     mode->dmCopies = 1;
     mode->dmScale = 100;
     GlobalUnlock(block);
     return block;
 }
 
-/// DEVNAMES followed by the driver ("winspool", as the programs expect), device and port names.
+/// DEVNAMES followed by the driver ("winspool", as the programs expect), device (the CUPS
+/// queue) and port names: every queue prints through CUPS.
 HGLOBAL MakeDevNames(const krd::PrinterInfo& printer) {
     const CString driver = "winspool";
-    const CString port = printer.location.IsEmpty() ? CString("cups") : printer.location;
+    const CString port = "CUPS";
     const std::size_t bytes = sizeof(DEVNAMES) + static_cast<std::size_t>(driver.GetLength()) +
                               static_cast<std::size_t>(printer.name.GetLength()) +
                               static_cast<std::size_t>(port.GetLength()) + 3;
@@ -109,9 +121,10 @@ BOOL GetDefaultPrinterA(LPSTR buffer, LPDWORD size) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const auto printers = krd::ListPrinters();
+    const krd::PrinterQuery query = krd::QueryPrinters();
+    const auto& printers = query.printers;
     if (printers.empty() || !printers.front().isDefault) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
+        SetLastError(query.printModuleBroken ? ERROR_MOD_NOT_FOUND : ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
     const CString& name = printers.front().name;
@@ -132,10 +145,11 @@ BOOL PrintDlgA(LPPRINTDLGA dialog) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const std::vector<krd::PrinterInfo> printers = krd::ListPrinters();
+    const krd::PrinterQuery query = krd::QueryPrinters();
+    const std::vector<krd::PrinterInfo>& printers = query.printers;
     if (printers.empty()) {
-        // As on a machine without printers: the dialog cannot open.
-        tLastDialogError = PDERR_NODEFAULTPRN;
+        // As on a machine without printers (or without a loadable driver): no dialog opens.
+        tLastDialogError = query.printModuleBroken ? PDERR_LOADDRVFAILURE : PDERR_NODEFAULTPRN;
         return FALSE;
     }
     krd::PrintDialogRequest request;

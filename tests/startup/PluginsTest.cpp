@@ -1,10 +1,11 @@
-// PluginsTest.cpp: the library's plugins for XML, zip archives and image codecs: nothing of them
-// is loaded at the program's start, each comes with its first use, a missing or broken one is
-// an error at the call and the program goes on, and the libraries name what they need.
+// PluginsTest.cpp: the library's plugins for XML, zip archives, image codecs and printers: nothing
+// of them is loaded at the program's start, each comes with its first use, a missing or broken one
+// is an error at the call and the program goes on, and the libraries name what they need.
 #include "support/ChildProcesses.h"
 #include "support/TestEnvironment.h"
 
 #include <krd/platform/ui/GdiPlusImage.h>
+#include <krd/platform/ui/PrintDialog.h>
 #include <krd/platform/xml/XmlDom.h>
 #include <krd/platform/zip/CZipArchive.h>
 
@@ -28,6 +29,7 @@ const std::map<std::string, std::vector<std::string>> kPluginLibraries = {
     {"libkrd-xml.so", {"libxml2.so"}},
     {"libkrd-zip.so", {"libzip.so"}},
     {"libkrd-codecs.so", {"libjpeg.so", "libtiff.so", "libgif.so"}},
+    {"libkrd-print.so", {"libcups.so"}},
 };
 
 bool IsMapped(const std::string& library) {
@@ -173,6 +175,10 @@ TEST(Plugins, NoneIsMappedAtStartAndEachComesWithItsFirstUse) {
     EXPECT_EQ(MappedPluginParts(), PartsOf({"libkrd-xml.so", "libkrd-zip.so"}));
     ASSERT_EQ(SavePicture(folder + "/a.jpg", u"image/jpeg"), Gdiplus::Ok);
     EXPECT_EQ(MappedPluginParts(), PartsOf({"libkrd-xml.so", "libkrd-zip.so", "libkrd-codecs.so"}));
+
+    krd::ListPrinters();
+    EXPECT_EQ(MappedPluginParts(),
+              PartsOf({"libkrd-xml.so", "libkrd-zip.so", "libkrd-codecs.so", "libkrd-print.so"}));
 }
 
 TEST(Plugins, MissingOrBrokenPluginIsAnErrorAtTheCallAndTheProgramGoesOn) {
@@ -181,19 +187,26 @@ TEST(Plugins, MissingOrBrokenPluginIsAnErrorAtTheCallAndTheProgramGoesOn) {
         const char* what;
         std::map<std::string, std::string> plugins; // file name -> what to put there
         const char* reason;                         // in every error text
+        const char* printers; // no printers, and why the print dialog cannot open
     };
     const Case cases[] = {
-        {"no plugin folder", {}, "kann nicht geladen werden"},
+        // Without the print module the machine has no printers (PDERR_NODEFAULTPRN); a broken
+        // one is a fault of its own (PDERR_LOADDRVFAILURE).
+        {"no plugin folder", {}, "kann nicht geladen werden", "0 1008"},
         {"files that are no libraries",
          {{"libkrd-xml.so", "garbage"},
           {"libkrd-zip.so", "garbage"},
-          {"libkrd-codecs.so", "garbage"}},
-         "kann nicht geladen werden"},
+          {"libkrd-codecs.so", "garbage"},
+          {"libkrd-print.so", "garbage"}},
+         "kann nicht geladen werden",
+         "0 1004"},
         {"plugins of another interface",
          {{"libkrd-xml.so", "libkrd-zip.so"},
           {"libkrd-zip.so", "libkrd-codecs.so"},
-          {"libkrd-codecs.so", "libkrd-xml.so"}},
-         "passt nicht zu dieser Version"},
+          {"libkrd-codecs.so", "libkrd-xml.so"},
+          {"libkrd-print.so", "libkrd-zip.so"}},
+         "passt nicht zu dieser Version",
+         "0 1004"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,6 +232,7 @@ TEST(Plugins, MissingOrBrokenPluginIsAnErrorAtTheCallAndTheProgramGoesOn) {
             EXPECT_NE(error.find(c.reason), std::string::npos) << use << ": " << error;
         }
         EXPECT_EQ(lines.at("png"), "ok 4x3"); // needs no plugin
+        EXPECT_EQ(lines.at("printers"), c.printers);
         fs::remove_all(program);
     }
 }
@@ -244,8 +258,8 @@ TEST(Plugins, LibraryAndPluginsNeedWhatTheyUse) {
         std::vector<std::string> needs;
         std::vector<std::string> needsNot;
     };
-    const std::vector<std::string> optional = {"libxml2.so", "libzip.so", "libjpeg.so",
-                                               "libtiff.so", "libgif.so", "libicu"};
+    const std::vector<std::string> optional = {
+        "libxml2.so", "libzip.so", "libjpeg.so", "libtiff.so", "libgif.so", "libicu", "libcups.so"};
     const Case cases[] = {
         {KRD_LIBRARY_FILE,
          {"libsqlite3.so", "libcairo.so", "libpangocairo-1.0.so", "libpng16.so", "libbz2.so",
@@ -260,6 +274,9 @@ TEST(Plugins, LibraryAndPluginsNeedWhatTheyUse) {
         {plugins + "/libkrd-codecs.so",
          {"libjpeg.so", "libtiff.so", "libgif.so"},
          {"libxml2.so", "libzip.so", "libsqlite3.so", "libcairo.so"}},
+        {plugins + "/libkrd-print.so",
+         {"libcups.so"},
+         {"libxml2.so", "libzip.so", "libjpeg.so", "libtiff.so", "libsqlite3.so"}},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> needed = NeededLibraries(c.file);

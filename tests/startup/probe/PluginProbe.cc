@@ -1,8 +1,10 @@
 // PluginProbe.cc: a program of the family that uses each of the library's plugins once (XML,
-// zip, image codecs) on the files of the folder it is given, prints one line per use with the
-// result or the error, and carries on whatever fails: "xml=<HRESULT> <text>", "zip=<result>",
-// "jpeg=<result>", "png=<result>", then "end".
+// zip, image codecs, printers) on the files of the folder it is given, prints one line per use
+// with the result or the error, and carries on whatever fails: "xml=<HRESULT> <text>",
+// "zip=<result>", "jpeg=<result>", "png=<result>", "printers=<count> <dialog error>", then
+// "end".
 #include <krd/drawing/CImageBase.h>
+#include <krd/platform/ui/PrintDialog.h>
 #include <krd/platform/xml/XmlDom.h>
 #include <krd/platform/zip/CZipArchive.h>
 
@@ -49,6 +51,17 @@ void UseImage(const char* what, const std::string& path) {
         std::printf("%s=%s\n", what, error.GetString());
 }
 
+/// The printers and why the print dialog cannot open without one (CommDlgExtendedError).
+void UsePrinters() {
+    const size_t count = krd::ListPrinters().size();
+    PRINTDLGA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.Flags = PD_RETURNDEFAULT;
+    const BOOL found = PrintDlgA(&dialog);
+    std::printf("printers=%zu %04X\n", count,
+                found ? 0u : static_cast<unsigned>(CommDlgExtendedError()));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +72,7 @@ int main(int argc, char** argv) {
     UseZip(folder);
     UseImage("jpeg", folder + "/bild.jpg");
     UseImage("png", folder + "/bild.png");
+    UsePrinters();
     std::printf("end\n");
     return 0;
 }

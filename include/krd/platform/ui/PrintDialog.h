@@ -27,10 +27,14 @@
 
 // Paper sizes (tenths of a millimetre in dmPaperLength/dmPaperWidth).
 #define DMPAPER_LETTER 1
+#define DMPAPER_TABLOID 3
 #define DMPAPER_LEGAL 5
 #define DMPAPER_A3 8
 #define DMPAPER_A4 9
 #define DMPAPER_A5 11
+#define DMPAPER_B4 12
+#define DMPAPER_B5 13
+#define DMPAPER_A2 66
 #define DMPAPER_USER 256
 
 /// A printer's settings: its name, paper and orientation.
@@ -120,14 +124,17 @@ typedef tagPDA* LPPRINTDLGA;
 
 /// Shows the print dialog (PD_PRINTSETUP: the print-setup dialog) through the presenter, or
 /// with PD_RETURNDEFAULT fills the blocks with the default printer without asking. FALSE when
-/// the user cancelled or (CommDlgExtendedError: PDERR_NODEFAULTPRN) the machine has no printer.
+/// the user cancelled, (CommDlgExtendedError: PDERR_NODEFAULTPRN) the machine has no printer or
+/// (PDERR_LOADDRVFAILURE) the print module is there but cannot be loaded.
 KRD_API BOOL PrintDlgA(LPPRINTDLGA printDialog);
 /// The reason of the last failed common dialog (0 when the user cancelled).
 KRD_API DWORD CommDlgExtendedError();
+#define PDERR_LOADDRVFAILURE 0x1004
 #define PDERR_NODEFAULTPRN 0x1008
 #define PDERR_PRINTERNOTFOUND 0x100B
 
-/// The system's default printer's name; FALSE with ERROR_FILE_NOT_FOUND when there is none.
+/// The system's default printer's name; FALSE with ERROR_FILE_NOT_FOUND when there is none,
+/// ERROR_MOD_NOT_FOUND when the print module is there but cannot be loaded.
 KRD_API BOOL GetDefaultPrinterA(LPSTR buffer, LPDWORD size);
 
 namespace krd {
@@ -141,10 +148,12 @@ struct PrinterInfo {
     short paperWidth = 2100;  ///< tenths of a millimetre
     short paperLength = 2970; ///< tenths of a millimetre
     short orientation = DMORIENT_PORTRAIT;
+    /// The papers the device offers (DMPAPER_*), the default paper among them.
+    std::vector<short> paperSizes;
 };
 
-/// The printers of the machine (from the print system; none when it has none or runs none),
-/// the default one first.
+/// The printers of the machine from the print system (CUPS), the default one first; none when
+/// the machine has none, runs no print system or lacks the print module.
 KRD_API std::vector<PrinterInfo> ListPrinters();
 
 } // namespace krd
