@@ -11,6 +11,7 @@
 #include "CrashThread.h"
 
 #include "CrashHeap.h"
+#include "SignalSafeWait.h"
 #include "ThreadSnapshot.h"
 
 #include <krd/platform/system/detail/ExceptionDispatch.h>
@@ -52,26 +53,6 @@ constinit std::atomic<int> gDialogDepth{0};
 
 thread_local bool tOnCrashThread = false;
 
-void FutexWait(std::atomic<int>& word, int expected, const timespec* timeout) {
-    ::syscall(SYS_futex, reinterpret_cast<int*>(&word), FUTEX_WAIT_PRIVATE, expected, timeout,
-              nullptr, 0);
-}
-
-void FutexWake(std::atomic<int>& word) {
-    ::syscall(SYS_futex, reinterpret_cast<int*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr,
-              nullptr, 0);
-}
-
-std::int64_t Now() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-pid_t ThreadId() {
-    return pid_t(::syscall(SYS_gettid));
-}
-
 void WriteError(const char* text) {
     const ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
     (void)ignored;
@@ -79,7 +60,7 @@ void WriteError(const char* text) {
 
 bool ReportOverdue() {
     const std::int64_t limit = gDialogDepth.load() > 0 ? gDialogLimit.load() : gStepLimit.load();
-    return Now() - gStepStart.load() > limit;
+    return MonotonicNanoseconds() - gStepStart.load() > limit;
 }
 
 /// Seconds from the environment (whole or with a fraction), or the default.
@@ -96,7 +77,7 @@ std::int64_t LimitFromEnvironment(const char* name, std::int64_t fallback) {
 
 void* CrashThreadMain(void*) {
     tOnCrashThread = true;
-    gCrashThread.store(ThreadId());
+    gCrashThread.store(KernelThreadId());
     UseCrashHeapOnThisThread();
     ArmExceptionDispatch();
     int seen = 0;
@@ -151,7 +132,7 @@ bool OnCrashThread() {
 
 LONG HandOverToCrashThread(const EXCEPTION_RECORD& record, const CONTEXT& context,
                            int signalNumber) {
-    const pid_t self = ThreadId();
+    const pid_t self = KernelThreadId();
     if (gCrashProcess.load() != ::getpid() || tOnCrashThread || gCrashThread.load() == 0)
         return kNoCrashThread;
     for (int owner = 0; !gSlot.owner.compare_exchange_strong(owner, self); owner = 0)
@@ -160,7 +141,7 @@ LONG HandOverToCrashThread(const EXCEPTION_RECORD& record, const CONTEXT& contex
     gSlot.context = context;
     gSlot.answered.store(0);
     gDialogDepth.store(0);
-    gStepStart.store(Now());
+    gStepStart.store(MonotonicNanoseconds());
     gSlot.posted.fetch_add(1, std::memory_order_release);
     FutexWake(gSlot.posted);
     const timespec tick{0, 100'000'000};
@@ -186,7 +167,7 @@ DWORD ThreadOfReportedException() {
 }
 
 DWORD ThreadOfCurrentException() {
-    return tOnCrashThread ? ThreadOfReportedException() : DWORD(ThreadId());
+    return tOnCrashThread ? ThreadOfReportedException() : DWORD(KernelThreadId());
 }
 
 void EndProcessBySignal(int signalNumber) {
@@ -194,7 +175,7 @@ void EndProcessBySignal(int signalNumber) {
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
     ::sigaction(signalNumber, &fallback, nullptr);
-    ::syscall(SYS_tgkill, ::getpid(), ThreadId(), signalNumber);
+    ::syscall(SYS_tgkill, ::getpid(), KernelThreadId(), signalNumber);
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signalNumber);
@@ -207,14 +188,14 @@ CrashReportDialogStep::CrashReportDialogStep() {
     if (!tOnCrashThread)
         return;
     gDialogDepth.fetch_add(1);
-    gStepStart.store(Now());
+    gStepStart.store(MonotonicNanoseconds());
 }
 
 CrashReportDialogStep::~CrashReportDialogStep() {
     if (!tOnCrashThread)
         return;
     gDialogDepth.fetch_sub(1);
-    gStepStart.store(Now());
+    gStepStart.store(MonotonicNanoseconds());
 }
 
 } // namespace krd

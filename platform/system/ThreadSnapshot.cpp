@@ -11,6 +11,7 @@
 #include "CrashThread.h"
 #include "ProcessImage.h"
 #include "SignalContext.h"
+#include "SignalSafeWait.h"
 
 #include <algorithm>
 #include <atomic>
@@ -51,30 +52,9 @@ std::timed_mutex& SnapshotLock() {
     return lock;
 }
 
-pid_t ThreadId() {
-    return pid_t(::syscall(SYS_gettid));
-}
-
-void FutexWait(std::atomic<int>& word, int expected, long nanoseconds) {
-    const timespec timeout{nanoseconds / 1'000'000'000, nanoseconds % 1'000'000'000};
-    ::syscall(SYS_futex, reinterpret_cast<int*>(&word), FUTEX_WAIT_PRIVATE, expected, &timeout,
-              nullptr, 0);
-}
-
-void FutexWake(std::atomic<int>& word) {
-    ::syscall(SYS_futex, reinterpret_cast<int*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr,
-              nullptr, 0);
-}
-
-std::int64_t Now() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
 void CaptureHandler(int, siginfo_t*, void* userContext) {
     const int savedErrno = errno;
-    const int self = ThreadId();
+    const int self = KernelThreadId();
     const std::size_t count = gSlotCount.load(std::memory_order_acquire);
     for (std::size_t i = 0; i < count; ++i) {
         CaptureSlot& slot = gSlots[i];
@@ -85,8 +65,8 @@ void CaptureHandler(int, siginfo_t*, void* userContext) {
         FutexWake(slot.state);
         // Wait until the stacks are copied; never longer than a few seconds, whatever happens
         // to the taking thread.
-        const std::int64_t giveUp = Now() + 5'000'000'000;
-        while (gRelease.load(std::memory_order_acquire) == 0 && Now() < giveUp)
+        const std::int64_t giveUp = MonotonicNanoseconds() + 5'000'000'000;
+        while (gRelease.load(std::memory_order_acquire) == 0 && MonotonicNanoseconds() < giveUp)
             FutexWait(gRelease, 0, 100'000'000);
         break;
     }
@@ -168,7 +148,7 @@ int SnapshotSignal() {
 void ThreadSnapshot::Take(DWORD exceptionThread, const CONTEXT* exceptionContext) {
     ucontext_t here;
     ::getcontext(&here);
-    const DWORD self = DWORD(ThreadId());
+    const DWORD self = DWORD(KernelThreadId());
     const std::vector<MemoryRegion> regions = ReadMemoryRegions();
     const std::vector<DWORD> ids = ThreadIds();
     m_threads.assign(std::min(ids.size(), kMaxThreads), Thread{});
@@ -202,9 +182,10 @@ void ThreadSnapshot::Take(DWORD exceptionThread, const CONTEXT* exceptionContext
                 gSlots[i].state.store(kIdle);
         }
     }
-    const std::int64_t deadline = Now() + kAnswerTimeNs;
+    const std::int64_t deadline = MonotonicNanoseconds() + kAnswerTimeNs;
     for (std::size_t i = 0; i < m_threads.size(); ++i) {
-        while (gSlots[i].state.load(std::memory_order_acquire) == kAsked && Now() < deadline)
+        while (gSlots[i].state.load(std::memory_order_acquire) == kAsked &&
+               MonotonicNanoseconds() < deadline)
             FutexWait(gSlots[i].state, kAsked, 10'000'000);
         if (gSlots[i].state.load(std::memory_order_acquire) == kAnswered) {
             m_threads[i].context = gSlots[i].context;
