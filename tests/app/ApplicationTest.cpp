@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -194,9 +195,17 @@ TEST(Application, LookTableAndChangesOfLook) {
               ERROR_SUCCESS);
     RegCloseKey(key);
 
-    CCmdUI state;
-    state.m_nID = 65513;
-    OnUpdateChangeApplicationLook(9, &state); // sets the check; the base CCmdUI keeps no state
+    // The menu's check mark follows the current look.
+    struct CheckState : CCmdUI {
+        int checked = -1;
+        void SetCheck(int check) override { checked = check; }
+    };
+    for (const auto& [id, expected] : {std::pair<UINT, int>{65513, 1}, {65503, 0}, {65509, 0}}) {
+        CheckState state;
+        state.m_nID = id;
+        OnUpdateChangeApplicationLook(9, &state);
+        EXPECT_EQ(state.checked, expected) << id;
+    }
 }
 
 TEST(Application, PowerResumeWarnsOnlyForNetworkDrivesAndOnlyOnce) {
