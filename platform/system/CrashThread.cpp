@@ -99,6 +99,11 @@ void* CrashThreadMain(void*) {
 } // namespace
 
 void StartCrashThread() {
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer cannot follow a thread started during the library's load (the thread
+    // faults on its first function entry); a crash is then reported on the crashing thread.
+    return;
+#endif
     const pid_t process = ::getpid();
     pid_t idle = 0;
     if (!gCrashProcess.compare_exchange_strong(idle, process))

@@ -24,6 +24,7 @@ public:
     /// damaged or a control cannot be made.
     virtual BOOL Create(LPCSTR templateName, CWnd* parent = nullptr);
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
+    using CWnd::Create; // a dialog is a window too
     virtual BOOL CreateIndirect(LPCDLGTEMPLATEA dialogTemplate, CWnd* parent = nullptr);
     /// Makes DoModal use the template in memory instead of a template resource.
     BOOL InitModalIndirect(LPCDLGTEMPLATEA dialogTemplate, CWnd* parent = nullptr);
