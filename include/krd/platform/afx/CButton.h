@@ -10,6 +10,7 @@ class KRD_API CButton : public CWnd {
 public:
     CButton() = default;
 
+    using CWnd::Create; // the window's own Create stays callable
     BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create("Button", text, style, rect, parent, id);
     }

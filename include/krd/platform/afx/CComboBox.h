@@ -11,6 +11,7 @@ class KRD_API CComboBox : public CWnd {
 public:
     CComboBox() = default;
 
+    using CWnd::Create; // the window's own Create stays callable
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create("ComboBox", nullptr, style, rect, parent, id);
     }

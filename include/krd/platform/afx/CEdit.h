@@ -10,6 +10,7 @@ class KRD_API CEdit : public CWnd {
 public:
     CEdit() = default;
 
+    using CWnd::Create; // the window's own Create stays callable
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create("Edit", nullptr, style, rect, parent, id);
     }

@@ -27,6 +27,7 @@ public:
     /// The frame's title (the first part of the resource's string up to "\n").
     CString m_strTitle;
 
+    using CWnd::Create; // the window's own Create stays callable
     BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style = WS_OVERLAPPEDWINDOW,
                 const RECT& rect = rectDefault, CWnd* parent = nullptr, LPCSTR menuName = nullptr,
                 DWORD exStyle = 0, CCreateContext* context = nullptr);

@@ -11,6 +11,7 @@ class KRD_API CListBox : public CWnd {
 public:
     CListBox() = default;
 
+    using CWnd::Create; // the window's own Create stays callable
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create("ListBox", nullptr, style, rect, parent, id);
     }

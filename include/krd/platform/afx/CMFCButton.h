@@ -12,6 +12,7 @@ public:
     CMFCButton();
     ~CMFCButton() override;
 
+    using CWnd::Create; // the window's own Create stays callable
     /// Makes the button window (class "Button") as a child of the parent.
     BOOL Create(LPCSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id);
 

@@ -11,6 +11,7 @@ class KRD_API CProgressCtrl : public CWnd {
 public:
     CProgressCtrl() = default;
 
+    using CWnd::Create; // the window's own Create stays callable
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create(PROGRESS_CLASSA, nullptr, style, rect, parent, id);
     }

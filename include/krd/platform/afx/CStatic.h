@@ -17,6 +17,7 @@ class KRD_API CStatic : public CWnd {
 public:
     CStatic() = default;
 
+    using CWnd::Create; // the window's own Create stays callable
     BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF) {
         return CWnd::Create("Static", text, style, rect, parent, id);
     }
