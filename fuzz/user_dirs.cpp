@@ -1,7 +1,7 @@
 // user_dirs.cpp: fuzzes the reader of user-dirs.dirs, the file that names the user's documents and
 // desktop folders. A folder found must be an existing folder, named by an absolute Windows path
-// without trailing "\" that fits MAX_PATH, and never the home folder itself; a folder not found
-// leaves an empty path. Both ways of asking (path, item) must agree.
+// without trailing "\" (but for the root, "Z:\") that fits MAX_PATH, and never the home folder
+// itself; a folder not found leaves an empty path. Both ways of asking (path, item) must agree.
 #include <krd/platform/base.h>
 #include <krd/platform/system/ShellFolders.h>
 
@@ -68,7 +68,10 @@ void CheckFolder(int id) {
     ILFree(item);
     const std::string text(path, strnlen(path, sizeof path));
     krd::fuzz::Check(text.size() < MAX_PATH, "a folder path without its NUL");
-    krd::fuzz::Check(text.size() > 3 && text.back() != '\\', "a folder path ending in \\");
+    // The root folder is "Z:\", as Windows names a drive's root; any other ends without "\".
+    const bool driveRoot = text.size() == 3 && text[1] == ':' && text[2] == '\\';
+    krd::fuzz::Check(driveRoot || (text.size() > 3 && text.back() != '\\'),
+                     "a folder path ending in \\ that is no drive root");
     const std::string linux = LinuxPath(text);
     krd::fuzz::Check(!linux.empty(), "a folder path that is not absolute");
     krd::fuzz::Check(IsFolder(linux), "a folder found that is none");
