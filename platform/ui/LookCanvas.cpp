@@ -124,25 +124,21 @@ void LookCanvas::FillGradientTopRounded(const RECT& rect, const Gradient& gradie
 }
 
 void LookCanvas::Outline(const RECT& rect, COLORREF color, int radius) {
-    if (m_cr == nullptr || IsEmpty(rect))
-        return;
-    cairo_save(m_cr);
-    cairo_set_antialias(m_cr, radius > 0 ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
-    SetColor(m_cr, color);
-    cairo_set_line_width(m_cr, 1.0);
-    RoundedPath(m_cr, rect, radius, false, 0.5);
-    cairo_stroke(m_cr);
-    cairo_restore(m_cr);
+    StrokeRounded(rect, color, radius, false);
 }
 
 void LookCanvas::OutlineTopRounded(const RECT& rect, COLORREF color, int radius) {
+    StrokeRounded(rect, color, radius, true);
+}
+
+void LookCanvas::StrokeRounded(const RECT& rect, COLORREF color, int radius, bool topOnly) {
     if (m_cr == nullptr || IsEmpty(rect))
         return;
     cairo_save(m_cr);
     cairo_set_antialias(m_cr, radius > 0 ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
     SetColor(m_cr, color);
     cairo_set_line_width(m_cr, 1.0);
-    RoundedPath(m_cr, rect, radius, true, 0.5);
+    RoundedPath(m_cr, rect, radius, topOnly, 0.5);
     cairo_stroke(m_cr);
     cairo_restore(m_cr);
 }

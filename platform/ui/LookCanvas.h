@@ -48,6 +48,9 @@ public:
     void DownArrow(const RECT& rect, COLORREF color, int size);
 
 private:
+    /// A one-pixel line around the rectangle, its corners (or only the top ones) rounded.
+    void StrokeRounded(const RECT& rect, COLORREF color, int radius, bool topOnly);
+
     cairo_t* m_cr = nullptr;
 };
 

@@ -13,17 +13,8 @@
 
 namespace {
 
-std::string Home() {
-    return std::getenv("HOME");
-}
-
-std::string ZForm(const std::string& linuxPath) {
-    std::string path = "Z:" + linuxPath;
-    for (char& ch : path)
-        if (ch == '/')
-            ch = '\\';
-    return path;
-}
+using krd::test::HomeFolder;
+using krd::test::WindowsFormOf;
 
 std::string DocumentsPath(int folderId) {
     char path[MAX_PATH] = "unchanged";
@@ -35,16 +26,16 @@ TEST(NewAccount, HomeHasNoFolderConfiguration) {
     // What the other tests here rely on: nothing tells where the documents folder is.
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "KRD_PREFIX"})
         EXPECT_EQ(std::getenv(variable), nullptr) << variable;
-    EXPECT_FALSE(std::filesystem::exists(Home() + "/.config/user-dirs.dirs"));
-    EXPECT_FALSE(std::filesystem::exists(Home() + "/Documents"));
+    EXPECT_FALSE(std::filesystem::exists(HomeFolder() + "/.config/user-dirs.dirs"));
+    EXPECT_FALSE(std::filesystem::exists(HomeFolder() + "/Documents"));
 }
 
 TEST(NewAccount, DocumentsFolderIsDocumentsInTheHomeCreatedWhenAskedFor) {
-    const std::string documents = ZForm(Home() + "/Documents");
+    const std::string documents = WindowsFormOf(HomeFolder() + "/Documents");
     EXPECT_EQ(DocumentsPath(CSIDL_PERSONAL), "<failed>") << "missing and not asked to create";
-    EXPECT_FALSE(std::filesystem::exists(Home() + "/Documents"));
+    EXPECT_FALSE(std::filesystem::exists(HomeFolder() + "/Documents"));
     EXPECT_EQ(DocumentsPath(CSIDL_PERSONAL | CSIDL_FLAG_CREATE), documents);
-    EXPECT_TRUE(std::filesystem::is_directory(Home() + "/Documents"));
+    EXPECT_TRUE(std::filesystem::is_directory(HomeFolder() + "/Documents"));
     EXPECT_EQ(DocumentsPath(CSIDL_PERSONAL), documents);
     EXPECT_EQ(Help_GetSpecialFolder_Privat(), (documents + "\\").c_str());
     // Only the documents folder has a stand-in; the desktop stays the Windows fallback.
@@ -55,7 +46,7 @@ TEST(NewAccount, DocumentsFolderIsDocumentsInTheHomeCreatedWhenAskedFor) {
 // Each path is asked for first thing in a new account, in a current folder of its own: it is
 // the full path below ~/Documents (created), and nothing lands in the current folder.
 TEST(NewAccount, LibraryPathsAreFullFromTheFirstCallOn) {
-    const std::string company = ZForm(Home() + "/Documents/Korvalis") + "\\";
+    const std::string company = WindowsFormOf(HomeFolder() + "/Documents/Korvalis") + "\\";
     struct Case {
         const char* what;
         std::function<CString()> path;
@@ -71,22 +62,23 @@ TEST(NewAccount, LibraryPathsAreFullFromTheFirstCallOn) {
          company + "Fehlerprotokolle\\"},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove_all(Home() + "/Documents");
+        std::filesystem::remove_all(HomeFolder() + "/Documents");
         const std::string current = krd::test::MakeTempFolder("current");
-        ASSERT_TRUE(SetCurrentDirectoryA(ZForm(current).c_str()));
+        ASSERT_TRUE(SetCurrentDirectoryA(WindowsFormOf(current).c_str()));
         EXPECT_EQ(c.path(), c.expected.c_str()) << c.what;
-        EXPECT_TRUE(std::filesystem::is_directory(Home() + "/Documents/Korvalis")) << c.what;
+        EXPECT_TRUE(std::filesystem::is_directory(HomeFolder() + "/Documents/Korvalis")) << c.what;
         EXPECT_TRUE(std::filesystem::is_empty(current)) << c.what;
     }
     // The protocol folder itself is there to be written into.
-    EXPECT_TRUE(std::filesystem::is_directory(Home() + "/Documents/Korvalis/Fehlerprotokolle"));
+    EXPECT_TRUE(
+        std::filesystem::is_directory(HomeFolder() + "/Documents/Korvalis/Fehlerprotokolle"));
 }
 
 TEST(NewAccount, WithoutAnyDocumentsFolderPathsGoBelowTheWindowsFolder) {
     // A file where the folder would go: no documents folder can be had at all.
-    krd::test::WriteFileBytes(Home() + "/Documents", "kein Ordner");
+    krd::test::WriteFileBytes(HomeFolder() + "/Documents", "kein Ordner");
     const std::string current = krd::test::MakeTempFolder("current");
-    ASSERT_TRUE(SetCurrentDirectoryA(ZForm(current).c_str()));
+    ASSERT_TRUE(SetCurrentDirectoryA(WindowsFormOf(current).c_str()));
     EXPECT_EQ(GetPathFehlerprotokoll(), "C:\\Windows\\Korvalis\\Fehlerprotokolle\\");
     EXPECT_EQ(Help_GetLokalStammdatenPfad("Korvalis"), "C:\\Windows\\");
     EXPECT_EQ(GetTraceDateiName("Trace.out"), "C:\\Trace.out");

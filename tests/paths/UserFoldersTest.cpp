@@ -11,16 +11,8 @@
 
 namespace {
 
-std::string Home() {
-    return std::getenv("HOME");
-}
-std::string ZForm(const std::string& linuxPath) {
-    std::string path = "Z:" + linuxPath;
-    for (char& ch : path)
-        if (ch == '/')
-            ch = '\\';
-    return path;
-}
+using krd::test::HomeFolder;
+using krd::test::WindowsFormOf;
 
 HKEY ConfigurationKey() {
     HKEY key = nullptr;
@@ -42,10 +34,12 @@ void NoXdgFolders() {
 }
 
 TEST(UserFolders, ShellFoldersEndWithASeparator) {
-    EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL), (ZForm(Home() + "/Dokumente") + "\\").c_str());
+    EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL),
+              (WindowsFormOf(HomeFolder() + "/Dokumente") + "\\").c_str());
     EXPECT_EQ(Help_GetSpecialFolder_Privat(), GetSpecialFolder(CSIDL_PERSONAL));
     EXPECT_EQ(GetSpecialFolder_Privat(), GetSpecialFolder(CSIDL_PERSONAL));
-    EXPECT_EQ(GetSpecialFolder_Desktop(), (ZForm(Home() + "/Schreibtisch") + "\\").c_str());
+    EXPECT_EQ(GetSpecialFolder_Desktop(),
+              (WindowsFormOf(HomeFolder() + "/Schreibtisch") + "\\").c_str());
     EXPECT_EQ(GetSpecialFolder_BurnArea(), "");
     EXPECT_EQ(GetSpecialFolder(0x7777), "");
 }
@@ -53,7 +47,7 @@ TEST(UserFolders, ShellFoldersEndWithASeparator) {
 TEST(UserFolders, FallbacksWhenTheSystemHasNoSuchFolder) {
     NoXdgFolders();
     // A file where ~/Documents would go: no documents folder can be had.
-    krd::test::WriteFileBytes(Home() + "/Documents", "kein Ordner");
+    krd::test::WriteFileBytes(HomeFolder() + "/Documents", "kein Ordner");
     EXPECT_EQ(Help_GetSpecialFolder_Privat(), "");
     EXPECT_EQ(GetSpecialFolder_Privat(), "C:\\Windows\\");
     EXPECT_EQ(GetSpecialFolder_Desktop(), "C:\\Windows\\Desktop\\");
@@ -64,20 +58,23 @@ TEST(UserFolders, FallbacksWhenTheSystemHasNoSuchFolder) {
 
 TEST(UserFolders, LocalSettingsFolderIsCreated) {
     const CString name = Help_GetLokalStammdatenName("KR_ProgrammEinstellungen.ini", "Korvalis");
-    EXPECT_EQ(name, (ZForm(Home() + "/Dokumente/Korvalis/KR_ProgrammEinstellungen.ini")).c_str());
-    EXPECT_TRUE(std::filesystem::is_directory(Home() + "/Dokumente/Korvalis"));
+    EXPECT_EQ(
+        name,
+        (WindowsFormOf(HomeFolder() + "/Dokumente/Korvalis/KR_ProgrammEinstellungen.ini")).c_str());
+    EXPECT_TRUE(std::filesystem::is_directory(HomeFolder() + "/Dokumente/Korvalis"));
     EXPECT_EQ(Help_GetLokalStammdatenPfad("Korvalis"),
-              (ZForm(Home() + "/Dokumente/Korvalis") + "\\").c_str());
+              (WindowsFormOf(HomeFolder() + "/Dokumente/Korvalis") + "\\").c_str());
 }
 
 TEST(UserFolders, FoldersBelowTheDocumentsFolderCreateItWhenThereIsNoneYet) {
     NoXdgFolders();
     EXPECT_EQ(Help_GetSpecialFolder_Privat(), "") << "not there yet, and a mere look creates none";
     EXPECT_EQ(GetSpecialFolder_Privat(), "C:\\Windows\\");
-    const std::string company = ZForm(Home() + "/Documents/Korvalis") + "\\";
+    const std::string company = WindowsFormOf(HomeFolder() + "/Documents/Korvalis") + "\\";
     EXPECT_EQ(Help_GetLokalStammdatenPfad("Korvalis"), company.c_str());
-    EXPECT_TRUE(std::filesystem::is_directory(Home() + "/Documents/Korvalis"));
-    EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL), (ZForm(Home() + "/Documents") + "\\").c_str());
+    EXPECT_TRUE(std::filesystem::is_directory(HomeFolder() + "/Documents/Korvalis"));
+    EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL),
+              (WindowsFormOf(HomeFolder() + "/Documents") + "\\").c_str());
     EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL | CSIDL_FLAG_CREATE),
               GetSpecialFolder(CSIDL_PERSONAL));
 }
@@ -92,7 +89,8 @@ TEST(UserFolders, ConfiguredPersonalFolderWins) {
     SetConfigured("EigeneDateien", "C:\\Anders");
     EXPECT_EQ(GetAlternativenEigenenDateienOrdner(), "D:\\Docs\\");
     // Other folders are not affected.
-    EXPECT_EQ(GetSpecialFolder_Desktop(), (ZForm(Home() + "/Schreibtisch") + "\\").c_str());
+    EXPECT_EQ(GetSpecialFolder_Desktop(),
+              (WindowsFormOf(HomeFolder() + "/Schreibtisch") + "\\").c_str());
 }
 
 TEST(UserFolders, MissingValuesAreCreatedEmptyAndOtherTypesReadEmpty) {

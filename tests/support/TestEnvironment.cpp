@@ -9,6 +9,19 @@
 
 namespace krd::test {
 
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    return home != nullptr ? home : "";
+}
+
+std::string WindowsFormOf(const std::string& linuxPath) {
+    std::string path = "Z:" + linuxPath;
+    for (char& ch : path)
+        if (ch == '/')
+            ch = '\\';
+    return path;
+}
+
 std::string TestRoot() {
     const char* root = std::getenv("KRD_TEST_ROOT");
     if (root == nullptr)

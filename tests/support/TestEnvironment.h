@@ -8,6 +8,12 @@ namespace krd::test {
 /// The test's own root folder (prefix, home, documents, temp and station live below it).
 std::string TestRoot();
 
+/// The test's home folder ($HOME, set by scripts/fresh-env).
+std::string HomeFolder();
+
+/// A Linux path as the library names it: on drive Z:, with backslashes ("/a/b" -> "Z:\a\b").
+std::string WindowsFormOf(const std::string& linuxPath);
+
 /// A new empty folder below the test root.
 std::string MakeTempFolder(const std::string& name);
 
