@@ -2,6 +2,7 @@
 // the temp folder that go away at exit, and a stop that names the broken invariant.
 #pragma once
 
+#include <krd/platform/system/detail/ExceptionDispatch.h>
 #include <krd/platform/ui/MessageBox.h>
 #include <krd/platform/ui/Presenter.h>
 
@@ -15,6 +16,11 @@
 #include <unistd.h>
 
 namespace krd::fuzz {
+
+/// The library arms its crash report as it loads; its report ends the process before libFuzzer
+/// could write the crashing input. So every target gives the crash signals back before libFuzzer
+/// installs its own handlers (they run at start, before main).
+inline const bool kCrashesLeftToTheFuzzer = (krd::LeaveCrashesToTheHost(), true);
 
 /// Answers every box with its default button, without logging: the loaders show a box for
 /// every bad input, and the fuzzer makes millions of them.

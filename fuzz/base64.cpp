@@ -1,6 +1,8 @@
 // base64.cpp: fuzzes decoding base64 texts; encoding and decoding must give back the bytes.
 #include <krd/mail/CBase64TextHelper.h>
 
+#include "FuzzSupport.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>

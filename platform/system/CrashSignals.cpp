@@ -5,10 +5,12 @@
 #include "CrashThread.h"
 #include "SignalContext.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <sys/mman.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -67,6 +69,12 @@ private:
 
 thread_local AlternateStack tAlternateStack;
 
+// Arming and leaving to the host are serialised: the crash thread arms as it starts, possibly
+// while the host is taking the signals over.
+std::mutex gArmingLock;
+std::atomic<bool> gLeftToHost{false};
+std::atomic<std::terminate_handler> gHostTerminateHandler{nullptr};
+
 void CrashSignalHandler(int signalNumber, siginfo_t* info, void* userContext) {
     const int savedErrno = errno;
     EXCEPTION_RECORD record;
@@ -96,11 +104,14 @@ void CrashSignalHandler(int signalNumber, siginfo_t* info, void* userContext) {
     EndProcessBySignal(SIGABRT);
 }
 
+bool IsOurHandler(const struct sigaction& action) {
+    return (action.sa_flags & SA_SIGINFO) && action.sa_sigaction == &CrashSignalHandler;
+}
+
 void ArmSignalHandlers() {
     for (const int signalNumber : kCrashSignals) {
         struct sigaction current {};
-        if (::sigaction(signalNumber, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) &&
-            current.sa_sigaction == &CrashSignalHandler)
+        if (::sigaction(signalNumber, nullptr, &current) == 0 && IsOurHandler(current))
             continue;
         struct sigaction handler {};
         handler.sa_sigaction = &CrashSignalHandler;
@@ -113,12 +124,31 @@ void ArmSignalHandlers() {
 } // namespace
 
 void ArmExceptionDispatch() {
+    const std::lock_guard<std::mutex> arming(gArmingLock);
+    if (gLeftToHost.load())
+        return;
     StartCrashThread();
     tAlternateStack.Ensure();
     NoteThreadStackBounds();
     ArmSignalHandlers();
     if (std::get_terminate() != &TerminateHandler)
-        std::set_terminate(&TerminateHandler);
+        gHostTerminateHandler.store(std::set_terminate(&TerminateHandler));
+}
+
+void LeaveCrashesToTheHost() {
+    const std::lock_guard<std::mutex> arming(gArmingLock);
+    gLeftToHost.store(true);
+    for (const int signalNumber : kCrashSignals) {
+        struct sigaction current {};
+        if (::sigaction(signalNumber, nullptr, &current) != 0 || !IsOurHandler(current))
+            continue;
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        ::sigaction(signalNumber, &fallback, nullptr);
+    }
+    if (std::get_terminate() == &TerminateHandler)
+        std::set_terminate(gHostTerminateHandler.load());
 }
 
 } // namespace krd

@@ -103,6 +103,10 @@ void IniDocument::AddParsedLine(std::string_view text, std::string_view ending) 
         m_lines.push_back(ParseLine(text, ending));
         return;
     }
+    // A UTF-16 file of odd length ends in half a code unit: no character, which the reader
+    // skips; kept, it would shift every line written after it by one byte.
+    if (m_encoding == IniEncoding::Utf16Le && text.size() % 2 != 0)
+        text.remove_suffix(1);
     IniLine line = ParseLine(DecodeIniText(text, m_encoding), DecodeIniText(ending, m_encoding));
     line.stored = std::string(text);
     m_lines.push_back(std::move(line));

@@ -12,7 +12,9 @@
 #include <atomic>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <future>
 #include <string>
 #include <thread>
@@ -274,6 +276,33 @@ TEST(CrashSignals, BecomeTheExceptionsOfTheirKind) {
     EXCEPTION_RECORD record;
     CONTEXT registers;
     EXPECT_FALSE(krd::ExceptionFromSignal(SIGUSR1, 0, nullptr, &context, record, registers));
+}
+
+void HostSignalHandler(int) {}
+void HostTerminateHandler() {
+    std::abort();
+}
+
+TEST(CrashSignals, LeftToTheHostStayWithIt) {
+    const int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
+    auto handlerOf = [](int signalNumber) {
+        struct sigaction current {};
+        sigaction(signalNumber, nullptr, &current);
+        return current;
+    };
+    ASSERT_TRUE(handlerOf(SIGSEGV).sa_flags & SA_SIGINFO) << "the library arms at load";
+    krd::LeaveCrashesToTheHost();
+    for (const int signalNumber : crashSignals)
+        EXPECT_EQ(handlerOf(signalNumber).sa_handler, SIG_DFL) << signalNumber;
+    // The host installs its own; arming again, as every new thread does, leaves them alone.
+    signal(SIGABRT, &HostSignalHandler);
+    std::set_terminate(&HostTerminateHandler);
+    krd::ArmExceptionDispatch();
+    std::thread([] { krd::ArmExceptionDispatch(); }).join();
+    EXPECT_EQ(handlerOf(SIGABRT).sa_handler, &HostSignalHandler);
+    EXPECT_EQ(handlerOf(SIGSEGV).sa_handler, SIG_DFL);
+    EXPECT_EQ(std::get_terminate(), &HostTerminateHandler);
+    signal(SIGABRT, SIG_DFL);
 }
 
 } // namespace

@@ -13,6 +13,12 @@ namespace krd {
 /// crash thread on the first call. Cheap enough to run at every module notification.
 KRD_API void ArmExceptionDispatch();
 
+/// Gives the crash signals and the terminate handler back to the host process for good: a host
+/// that handles crashes itself (a fuzzer, which keeps the crashing input) installs its own
+/// handlers after this, and nothing arms the library's again. Crashes then end the process
+/// without the library's report.
+KRD_API void LeaveCrashesToTheHost();
+
 /// From now on SetUnhandledExceptionFilter changes nothing and returns null, whoever calls it.
 KRD_API void LockUnhandledExceptionFilter();
 
