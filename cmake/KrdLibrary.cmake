@@ -43,7 +43,7 @@ krd_layer(drawing FOLDER drawing USES ${krd_platform} core settings diagnostics 
 krd_layer(core_app FOLDER core/app USES ${krd_platform} core settings diagnostics resources
   drawing)
 # Panes, dialogs and controls sit on the other subsystems.
-krd_layer(panes FOLDER panes USES ${krd_platform} core core_app)
+krd_layer(panes FOLDER panes USES ${krd_platform} core settings core_app)
 krd_layer(startup FOLDER startup USES ${krd_platform} core settings diagnostics resources
   coordination mail archive geometry drawing core_app panes)
 

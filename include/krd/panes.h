@@ -1,4 +1,7 @@
-// panes.h: panes, dialogs and controls: the modal dialog in a thread of its own.
+// panes.h: panes, dialogs and controls: the file dialogs and the modal dialog in a thread of
+// its own.
 #pragma once
 
+#include <krd/panes/CBaseFileDialog.h>
 #include <krd/panes/CDlgModalToModeless.h>
+#include <krd/panes/CMultiSelectFileDialog.h>

@@ -5,6 +5,7 @@
 #include "HostFiles.h"
 #include "PosixError.h"
 #include "ShareLocks.h"
+#include <krd/platform/base/detail/Utf16.h>
 #include <krd/platform/system/detail/DriveMap.h>
 #include <krd/platform/system/detail/UniqueFd.h>
 
@@ -30,10 +31,7 @@ std::string LastComponent(const std::string& hostPath) {
 }
 
 // Status of the entry a path names; the last error is set when it fails.
-bool StatusOf(LPCSTR name, std::string& hostPath, struct stat& status) {
-    if (name == nullptr)
-        return FailWith(ERROR_INVALID_PARAMETER);
-    hostPath = krd::ResolvedHostPath(name);
+bool StatusOfHostPath(std::string& hostPath, struct stat& status) {
     if (hostPath.empty())
         return FailWith(ERROR_PATH_NOT_FOUND);
     if (::stat(hostPath.c_str(), &status) == 0)
@@ -41,6 +39,54 @@ bool StatusOf(LPCSTR name, std::string& hostPath, struct stat& status) {
     if (errno == ENOENT)
         return FailWith(krd::MissingPathError(hostPath));
     return FailWithErrno(errno == ENOTDIR ? ENOENT : errno);
+}
+
+bool StatusOf(LPCSTR name, std::string& hostPath, struct stat& status) {
+    if (name == nullptr)
+        return FailWith(ERROR_INVALID_PARAMETER);
+    hostPath = krd::ResolvedHostPath(name);
+    return StatusOfHostPath(hostPath, status);
+}
+
+/// The same for a name in UTF-16, which may hold characters that Windows-1252 lacks.
+bool StatusOf(LPCWSTR name, std::string& hostPath, struct stat& status) {
+    if (name == nullptr)
+        return FailWith(ERROR_INVALID_PARAMETER);
+    std::string utf8;
+    krd::utf16::ToUtf8(std::u16string_view(name), utf8);
+    hostPath = krd::ResolveCase(krd::HostPathFromUtf8(utf8));
+    return StatusOfHostPath(hostPath, status);
+}
+
+template <typename Char>
+BOOL AttributeDataOf(const Char* fileName, GET_FILEEX_INFO_LEVELS infoLevel,
+                     LPVOID fileInformation) {
+    if (infoLevel != GetFileExInfoStandard || fileInformation == nullptr)
+        return FailWith(ERROR_INVALID_PARAMETER);
+    std::string hostPath;
+    struct stat status {};
+    if (!StatusOf(fileName, hostPath, status))
+        return FALSE;
+    auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(fileInformation);
+    data->dwFileAttributes = krd::AttributesFromStatus(status, LastComponent(hostPath));
+    data->ftCreationTime = krd::FileTimeFromUnixTime(status.st_ctim.tv_sec, status.st_ctim.tv_nsec);
+    data->ftLastAccessTime =
+        krd::FileTimeFromUnixTime(status.st_atim.tv_sec, status.st_atim.tv_nsec);
+    data->ftLastWriteTime =
+        krd::FileTimeFromUnixTime(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
+    const auto size = S_ISDIR(status.st_mode) ? 0 : static_cast<std::uint64_t>(status.st_size);
+    data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    data->nFileSizeLow = static_cast<DWORD>(size);
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+template <typename Char> DWORD AttributesOf(const Char* fileName) {
+    std::string hostPath;
+    struct stat status {};
+    if (!StatusOf(fileName, hostPath, status))
+        return INVALID_FILE_ATTRIBUTES;
+    return krd::AttributesFromStatus(status, LastComponent(hostPath));
 }
 
 bool CopyFileContent(const std::string& from, const std::string& to) {
@@ -107,33 +153,21 @@ void SyncFolderOf(const std::string& hostPath) {
 } // namespace
 
 DWORD GetFileAttributesA(LPCSTR fileName) {
-    std::string hostPath;
-    struct stat status {};
-    if (!StatusOf(fileName, hostPath, status))
-        return INVALID_FILE_ATTRIBUTES;
-    return krd::AttributesFromStatus(status, LastComponent(hostPath));
+    return AttributesOf(fileName);
+}
+
+DWORD GetFileAttributesW(LPCWSTR fileName) {
+    return AttributesOf(fileName);
 }
 
 BOOL GetFileAttributesExA(LPCSTR fileName, GET_FILEEX_INFO_LEVELS infoLevel,
                           LPVOID fileInformation) {
-    if (infoLevel != GetFileExInfoStandard || fileInformation == nullptr)
-        return FailWith(ERROR_INVALID_PARAMETER);
-    std::string hostPath;
-    struct stat status {};
-    if (!StatusOf(fileName, hostPath, status))
-        return FALSE;
-    auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(fileInformation);
-    data->dwFileAttributes = krd::AttributesFromStatus(status, LastComponent(hostPath));
-    data->ftCreationTime = krd::FileTimeFromUnixTime(status.st_ctim.tv_sec, status.st_ctim.tv_nsec);
-    data->ftLastAccessTime =
-        krd::FileTimeFromUnixTime(status.st_atim.tv_sec, status.st_atim.tv_nsec);
-    data->ftLastWriteTime =
-        krd::FileTimeFromUnixTime(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
-    const auto size = S_ISDIR(status.st_mode) ? 0 : static_cast<std::uint64_t>(status.st_size);
-    data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
-    data->nFileSizeLow = static_cast<DWORD>(size);
-    SetLastError(ERROR_SUCCESS);
-    return TRUE;
+    return AttributeDataOf(fileName, infoLevel, fileInformation);
+}
+
+BOOL GetFileAttributesExW(LPCWSTR fileName, GET_FILEEX_INFO_LEVELS infoLevel,
+                          LPVOID fileInformation) {
+    return AttributeDataOf(fileName, infoLevel, fileInformation);
 }
 
 BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES /*security*/) {

@@ -1,4 +1,6 @@
 // MessageBox.cpp: MessageBoxA and the button rules of the box types.
+#include "ModalOwner.h"
+
 #include <krd/platform/base/LastError.h>
 #include <krd/platform/system/ThreadIds.h>
 #include <krd/platform/ui/MessageBox.h>
@@ -69,15 +71,6 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     request.text = text;
     request.caption = caption != nullptr ? caption : "Fehler";
     request.type = type;
-    // The box is modal for its owner's top-level window: that window takes no input while
-    // the box is up (a program asks IsWindowEnabled to learn that a box or dialog is open).
-    const HWND top = owner != nullptr ? GetAncestor(owner, GA_ROOT) : nullptr;
-    const bool disable = top != nullptr && IsWindowEnabled(top) &&
-                         GetWindowThreadProcessId(top, nullptr) == GetCurrentThreadId();
-    if (disable)
-        EnableWindow(top, FALSE);
-    const int answer = krd::GetPresenter()->ShowMessageBox(request);
-    if (disable)
-        EnableWindow(top, TRUE);
-    return answer;
+    const krd::DisabledOwner modal(owner);
+    return krd::GetPresenter()->ShowMessageBox(request);
 }

@@ -22,6 +22,12 @@ public:
         std::fputs(line.c_str(), stderr);
         return DefaultButtonOfMessageBox(request.type);
     }
+
+    int ShowFileDialog(FileDialogRequest& request) override {
+        std::fputs(("[FileDialog] " + request.title + ": nobody to choose, cancelled\n").c_str(),
+                   stderr);
+        return IDCANCEL;
+    }
 };
 
 /// The presenter a program or test installed; none until one is.
@@ -48,6 +54,10 @@ void Presenter::CursorChanged(HCURSOR) {}
 
 int Presenter::ShowPrintDialog(PrintDialogRequest&) {
     return IDOK;
+}
+
+int Presenter::ShowFileDialog(FileDialogRequest&) {
+    return IDCANCEL;
 }
 
 void Presenter::ModalDialogShown(HWND) {}

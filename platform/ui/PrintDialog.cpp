@@ -2,6 +2,7 @@
 // blocks it hands back.
 #include <krd/platform/ui/PrintDialog.h>
 
+#include "CommonDialogError.h"
 #include "Printers.h"
 #include "print/PaperSizes.h"
 
@@ -14,8 +15,6 @@
 #include <cstring>
 
 namespace {
-
-thread_local DWORD tLastDialogError = 0;
 
 /// Frees the block unless it is null.
 void Free(HGLOBAL& block) {
@@ -112,10 +111,6 @@ void PreselectedMode(const PRINTDLGA& dialog, short& paperSize, short& orientati
 
 } // namespace
 
-DWORD CommDlgExtendedError() {
-    return tLastDialogError;
-}
-
 BOOL GetDefaultPrinterA(LPSTR buffer, LPDWORD size) {
     if (size == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -140,7 +135,7 @@ BOOL GetDefaultPrinterA(LPSTR buffer, LPDWORD size) {
 }
 
 BOOL PrintDlgA(LPPRINTDLGA dialog) {
-    tLastDialogError = 0;
+    krd::SetCommonDialogError(0);
     if (dialog == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -149,7 +144,8 @@ BOOL PrintDlgA(LPPRINTDLGA dialog) {
     const std::vector<krd::PrinterInfo>& printers = query.printers;
     if (printers.empty()) {
         // As on a machine without printers (or without a loadable driver): no dialog opens.
-        tLastDialogError = query.printModuleBroken ? PDERR_LOADDRVFAILURE : PDERR_NODEFAULTPRN;
+        krd::SetCommonDialogError(query.printModuleBroken ? PDERR_LOADDRVFAILURE
+                                                          : PDERR_NODEFAULTPRN);
         return FALSE;
     }
     krd::PrintDialogRequest request;

@@ -39,6 +39,37 @@ std::vector<HWND> ScriptedPresenter::ShownDialogs() const {
     return m_dialogs;
 }
 
+int ScriptedPresenter::ShowFileDialog(krd::FileDialogRequest& request) {
+    FileDialogAnswer answer;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_fileDialogs.push_back(request);
+        if (m_fileDialogAnswers.empty())
+            return IDCANCEL;
+        answer = std::move(m_fileDialogAnswers.front());
+        m_fileDialogAnswers.pop_front();
+    }
+    // Without the lock: the answer may ask something of the presenter itself.
+    return answer(request);
+}
+
+void ScriptedPresenter::QueueFileDialogAnswer(FileDialogAnswer answer) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_fileDialogAnswers.push_back(std::move(answer));
+}
+
+void ScriptedPresenter::QueueChosenFiles(std::vector<std::string> paths) {
+    QueueFileDialogAnswer([paths = std::move(paths)](krd::FileDialogRequest& request) {
+        request.chosen = paths;
+        return IDOK;
+    });
+}
+
+std::vector<krd::FileDialogRequest> ScriptedPresenter::FileDialogs() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_fileDialogs;
+}
+
 void ScriptedPresenter::QueueAnswer(int answer) {
     std::lock_guard<std::mutex> guard(m_lock);
     m_answers.push_back(answer);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace krd::test {
@@ -18,15 +19,24 @@ namespace krd::test {
 class ScriptedPresenter : public krd::Presenter {
 public:
     using DialogAction = std::function<void(HWND dialog)>;
+    /// Answers a file dialog: fills the request's answer and returns IDOK or IDCANCEL.
+    using FileDialogAnswer = std::function<int(krd::FileDialogRequest& request)>;
 
     int ShowMessageBox(const krd::MessageBoxRequest& request) override;
     void ModalDialogShown(HWND dialog) override;
+    /// Records the request and answers with the next queued answer; IDCANCEL when none is.
+    int ShowFileDialog(krd::FileDialogRequest& request) override;
 
     void QueueAnswer(int answer);
     std::vector<krd::MessageBoxRequest> Boxes() const;
     /// What the next modal dialog shown is done with (press a button, type, end it).
     void QueueDialogAction(DialogAction action);
     std::vector<HWND> ShownDialogs() const;
+    void QueueFileDialogAnswer(FileDialogAnswer answer);
+    /// Queues an answer that chooses these full paths (UTF-8, Windows form) with OK.
+    void QueueChosenFiles(std::vector<std::string> paths);
+    /// The file dialogs asked, as they were asked (before the answer).
+    std::vector<krd::FileDialogRequest> FileDialogs() const;
 
 private:
     mutable std::mutex m_lock;
@@ -34,6 +44,8 @@ private:
     std::deque<int> m_answers;
     std::vector<HWND> m_dialogs;
     std::deque<DialogAction> m_dialogActions;
+    std::vector<krd::FileDialogRequest> m_fileDialogs;
+    std::deque<FileDialogAnswer> m_fileDialogAnswers;
 };
 
 /// Installs a fresh ScriptedPresenter and restores the previous presenter when it ends.

@@ -13,6 +13,7 @@
 #include <krd/platform/afx/CDataExchange.h>
 #include <krd/platform/afx/CDialog.h>
 #include <krd/platform/afx/CDialogEx.h>
+#include <krd/platform/afx/CFileDialog.h>
 #include <krd/platform/afx/CEdit.h>
 #include <krd/platform/afx/CFeaturePackManagers.h>
 #include <krd/platform/afx/CFrameWnd.h>

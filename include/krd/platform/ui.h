@@ -13,6 +13,7 @@
 #include <krd/platform/ui/DeviceContext.h>
 #include <krd/platform/ui/Dialogs.h>
 #include <krd/platform/ui/FatalAppExit.h>
+#include <krd/platform/ui/FileDialog.h>
 #include <krd/platform/ui/Fonts.h>
 #include <krd/platform/ui/GdiObjects.h>
 #include <krd/platform/ui/GdiPlus.h>

@@ -43,3 +43,8 @@ KRD_API void TextFormat(char* out, const CString& format, unsigned int count, ..
 /// The same into a buffer of size bytes: truncated and always terminated when size > 0.
 /// Returns the length of the whole result, as snprintf does.
 KRD_API size_t TextFormatN(char* out, size_t size, const CString& format, unsigned int count, ...);
+
+/// Lets the person choose a file and says whether the programs can use its name: found by its
+/// UTF-16 and its 8-bit name, found only by the UTF-16 name (characters outside Windows-1252),
+/// or not found at all; each in an information box. Cancel ends it without a word.
+KRD_API void TesteDateinameAufUnicodeSonderzeichen();

@@ -26,6 +26,10 @@ KRD_API DWORD GetFileAttributesA(LPCSTR fileName);
 /// Attributes, times and length (GetFileExInfoStandard with a WIN32_FILE_ATTRIBUTE_DATA).
 KRD_API BOOL GetFileAttributesExA(LPCSTR fileName, GET_FILEEX_INFO_LEVELS infoLevel,
                                   LPVOID fileInformation);
+/// The same for names in UTF-16: these reach files whose names Windows-1252 cannot spell.
+KRD_API DWORD GetFileAttributesW(LPCWSTR fileName);
+KRD_API BOOL GetFileAttributesExW(LPCWSTR fileName, GET_FILEEX_INFO_LEVELS infoLevel,
+                                  LPVOID fileInformation);
 
 /// Creates one folder (not its parents); ERROR_ALREADY_EXISTS when the name is taken,
 /// ERROR_PATH_NOT_FOUND when the parent is missing.

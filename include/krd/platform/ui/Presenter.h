@@ -6,6 +6,7 @@
 #include <krd/platform/base/WinTypes.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace krd {
@@ -30,6 +31,37 @@ struct PrintDialogRequest {
     bool allPages = true;
 };
 
+/// One entry of a file dialog's type list: "Texte" with the patterns "*.txt;*.ini".
+struct FileDialogFilter {
+    std::string description;
+    std::string patterns;
+};
+
+/// A check box that a program adds to a file dialog, and the person's tick.
+struct FileDialogCheckButton {
+    DWORD id = 0;
+    std::string label;
+    bool checked = false;
+};
+
+/// What an open or save dialog asks of the person. Texts are UTF-8, since file names may hold
+/// any character; paths are full paths in the library's Windows form ("C:\..." or "Z:\...").
+/// The presenter answers by filling chosen (and changing filter and the check buttons' ticks).
+struct FileDialogRequest {
+    HWND owner = nullptr;
+    bool open = true;         ///< an open dialog; else a save dialog
+    bool multiSelect = false; ///< several files may be chosen (all in one folder)
+    DWORD flags = 0;          ///< the OFN_ flags the program gave
+    std::string title;
+    std::string folder;   ///< where the dialog starts
+    std::string fileName; ///< the name it proposes
+    std::vector<FileDialogFilter> filters;
+    int filter = 0; ///< index into filters
+    std::string defaultExtension;
+    std::vector<FileDialogCheckButton> checkButtons;
+    std::vector<std::string> chosen; ///< the answer: the full paths of the chosen files
+};
+
 /// What a message box asks of the person in front of the program.
 struct MessageBoxRequest {
     HWND owner = nullptr;
@@ -52,6 +84,11 @@ public:
     /// The print dialog: IDOK with the request changed to the choice, or IDCANCEL. The headless
     /// default takes what the request preselects.
     virtual int ShowPrintDialog(PrintDialogRequest& request);
+    /// An open or save dialog: IDOK with the request's answer filled in, or IDCANCEL. The
+    /// dialog asks again (after the port layer's message box) when the answer breaks the
+    /// request's flags, such as a file that must exist. The headless default cancels: nobody
+    /// is there to choose.
+    virtual int ShowFileDialog(FileDialogRequest& request);
     /// A modal dialog is shown and its loop has come to its first idle moment, on the dialog's
     /// thread: a scripted run may act on it now (press a button with BM_CLICK, set a
     /// control's text, end it). The default does nothing; the dialog waits for its person.
