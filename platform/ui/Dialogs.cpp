@@ -335,6 +335,23 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
     const auto dialog = TemplateResource(instance, templateName);
     if (!dialog)
         return -1;
+    return krd::ui::DialogBoxFromTemplate(instance, *dialog, owner, dialogFunc, initParam);
+}
+
+INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND owner,
+                                DLGPROC dialogFunc, LPARAM initParam) {
+    const auto dialog = ReadDialogTemplate(dialogTemplate, kIndirectTemplateLimit);
+    if (!dialog) {
+        SetLastError(ERROR_INVALID_DATA);
+        return -1;
+    }
+    return krd::ui::DialogBoxFromTemplate(instance, *dialog, owner, dialogFunc, initParam);
+}
+
+namespace krd::ui {
+
+INT_PTR DialogBoxFromTemplate(HINSTANCE instance, const DialogTemplate& dialog, HWND owner,
+                              DLGPROC dialogFunc, LPARAM initParam) {
     if (owner != nullptr && (owner == GetDesktopWindow() || !IsWindow(owner)))
         owner = nullptr;
     if (owner != nullptr)
@@ -343,7 +360,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
     const bool disabledOwner = owner != nullptr && IsWindowEnabled(owner);
     if (disabledOwner)
         EnableWindow(owner, FALSE);
-    const HWND hwnd = CreateFromTemplate(instance, *dialog, owner, dialogFunc, initParam, true);
+    const HWND hwnd = CreateFromTemplate(instance, dialog, owner, dialogFunc, initParam, true);
     INT_PTR result = -1;
     if (hwnd != nullptr) {
         const auto state = FindDialogState(hwnd);
@@ -351,7 +368,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
             ShowWindow(hwnd, SW_SHOWNORMAL);
             UpdateWindow(hwnd);
         }
-        result = RunDialogLoop(hwnd, owner, *state, (dialog->style & DS_NOIDLEMSG) == 0);
+        result = RunDialogLoop(hwnd, owner, *state, (dialog.style & DS_NOIDLEMSG) == 0);
     }
     const DWORD error = GetLastError();
     // The owner comes back before the dialog goes, so that activation can return to it.
@@ -366,6 +383,8 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
     SetLastError(error);
     return result;
 }
+
+} // namespace krd::ui
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
     const auto state = FindDialogState(dialog);

@@ -83,6 +83,10 @@ KRD_API HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dial
 /// EndDialog (WM_QUIT is then posted again for the outer loop).
 KRD_API INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner,
                                 DLGPROC dialogFunc, LPARAM initParam);
+/// The same from a template in memory, trusted to be complete as for
+/// CreateDialogIndirectParamA.
+KRD_API INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate,
+                                        HWND owner, DLGPROC dialogFunc, LPARAM initParam);
 /// Ends a dialog: a modal one's loop ends with the result; the dialog is hidden. FALSE with
 /// ERROR_INVALID_WINDOW_HANDLE for a window that is no dialog of this process.
 KRD_API BOOL EndDialog(HWND dialog, INT_PTR result);

@@ -95,6 +95,13 @@ public:
     virtual void ModalDialogShown(HWND dialog);
 };
 
+/// The station's own open and save dialog, for presenters that have a person in front of a
+/// screen: the folder's sub-folders and the files of the chosen type, the name field (several
+/// names in double quotes where several may be chosen), the type list and the request's check
+/// boxes. IDOK with the request's answer filled in, or IDCANCEL; the ticks are the person's
+/// either way.
+KRD_API int ShowStationFileDialog(FileDialogRequest& request);
+
 /// The presenter in use (never null: the default one when none was installed).
 KRD_API std::shared_ptr<Presenter> GetPresenter();
 

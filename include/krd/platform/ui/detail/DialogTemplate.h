@@ -3,6 +3,7 @@
 
 #include <krd/platform/base/KrdApi.h>
 #include <krd/platform/base/WinTypes.h>
+#include <krd/platform/ui/Dialogs.h>
 
 #include <cstddef>
 #include <optional>
@@ -37,5 +38,10 @@ struct DialogTemplate {
 /// Reads the template from size bytes of compiled data; nothing when the data is damaged (it
 /// ends early, a text runs past its end, a control has no class, the sizes are negative).
 KRD_API std::optional<DialogTemplate> ReadDialogTemplate(const void* data, std::size_t size);
+
+/// Runs the dialog of a template built in code modally, as DialogBoxParamA runs one from a
+/// resource: the library's own dialogs need no compiled template.
+INT_PTR DialogBoxFromTemplate(HINSTANCE instance, const DialogTemplate& dialog, HWND owner,
+                              DLGPROC dialogFunc, LPARAM initParam);
 
 } // namespace krd::ui
