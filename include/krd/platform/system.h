@@ -25,4 +25,5 @@
 #include <krd/platform/system/SystemInfo.h>
 #include <krd/platform/system/TempFiles.h>
 #include <krd/platform/system/ThreadIds.h>
+#include <krd/platform/system/Processes.h>
 #include <krd/platform/system/Threads.h>
