@@ -35,9 +35,10 @@ krd_layer(settings FOLDER settings USES ${krd_platform} core)
 krd_layer(diagnostics FOLDER diagnostics USES ${krd_platform} core settings)
 krd_layer(resources FOLDER resources USES ${krd_platform} core settings diagnostics)
 krd_layer(coordination FOLDER coordination USES ${krd_platform} core settings diagnostics resources)
-krd_layer(mail FOLDER mail USES ${krd_platform} core settings diagnostics resources)
 krd_layer(archive FOLDER archive USES ${krd_platform} core settings diagnostics resources
   PACKAGES BZip2::BZip2)
+# The mail dialog zips attachments into one archive.
+krd_layer(mail FOLDER mail USES ${krd_platform} core settings diagnostics resources archive)
 krd_layer(geometry FOLDER geometry USES ${krd_platform} core PACKAGES PkgConfig::KRD_CLIPPER)
 krd_layer(drawing FOLDER drawing USES ${krd_platform} core settings diagnostics resources)
 krd_layer(core_app FOLDER core/app USES ${krd_platform} core settings diagnostics resources

@@ -1,0 +1,210 @@
+// SmtpSender.cpp: the MIME message and the SMTP transfer.
+#include "SmtpSender.h"
+
+#include "MailTexts.h"
+
+#include <krd/platform/system/FileHandles.h>
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace krd::sendmail {
+namespace {
+
+/// One attachment's file, read by curl as it sends.
+class AttachmentReader {
+public:
+    explicit AttachmentReader(const std::string& path)
+        : m_file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~AttachmentReader() {
+        if (IsOpen())
+            CloseHandle(m_file);
+    }
+    AttachmentReader(const AttachmentReader&) = delete;
+    AttachmentReader& operator=(const AttachmentReader&) = delete;
+
+    bool IsOpen() const { return m_file != INVALID_HANDLE_VALUE; }
+    curl_off_t Size() const {
+        LARGE_INTEGER size{};
+        return GetFileSizeEx(m_file, &size) ? static_cast<curl_off_t>(size.QuadPart) : -1;
+    }
+
+    static size_t Read(char* buffer, size_t size, size_t count, void* self) {
+        DWORD read = 0;
+        const auto wanted = static_cast<DWORD>(std::min<size_t>(size * count, 1u << 20));
+        if (!ReadFile(static_cast<AttachmentReader*>(self)->m_file, buffer, wanted, &read, nullptr))
+            return CURL_READFUNC_ABORT;
+        return read;
+    }
+    static int Seek(void* self, curl_off_t offset, int origin) {
+        LARGE_INTEGER distance{};
+        distance.QuadPart = offset;
+        const DWORD method = origin == SEEK_SET   ? FILE_BEGIN
+                             : origin == SEEK_CUR ? FILE_CURRENT
+                                                  : FILE_END;
+        return SetFilePointerEx(static_cast<AttachmentReader*>(self)->m_file, distance, nullptr,
+                                method)
+                   ? CURL_SEEKFUNC_OK
+                   : CURL_SEEKFUNC_FAIL;
+    }
+
+private:
+    HANDLE m_file;
+};
+
+struct CurlFree {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+template <class T> using CurlPtr = std::unique_ptr<T, CurlFree>;
+
+curl_slist* Append(curl_slist* list, const std::string& line) {
+    return curl_slist_append(list, line.c_str());
+}
+
+/// The body: the plain text, or text and HTML as alternatives.
+void AddBody(curl_mime* message, CURL* curl, const Mail& mail) {
+    curl_mime* target = message;
+    curl_mime* alternatives = nullptr;
+    if (!mail.html.empty()) {
+        alternatives = curl_mime_init(curl);
+        target = alternatives;
+    }
+    curl_mimepart* text = curl_mime_addpart(target);
+    curl_mime_data(text, mail.text.data(), mail.text.size());
+    curl_mime_type(text, "text/plain; charset=UTF-8");
+    curl_mime_encoder(text, "quoted-printable");
+    if (alternatives != nullptr) {
+        curl_mimepart* html = curl_mime_addpart(alternatives);
+        curl_mime_data(html, mail.html.data(), mail.html.size());
+        curl_mime_type(html, "text/html; charset=UTF-8");
+        curl_mime_encoder(html, "quoted-printable");
+        curl_mimepart* part = curl_mime_addpart(message);
+        curl_mime_subparts(part, alternatives);
+        curl_mime_type(part, "multipart/alternative");
+        curl_slist* inline_ = Append(nullptr, "Content-Disposition: inline");
+        curl_mime_headers(part, inline_, 1);
+    }
+}
+
+SendOutcome OutcomeOf(CURLcode code) {
+    switch (code) {
+    case CURLE_OK:
+        return SendOutcome::Sent;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_LOGIN_DENIED:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_AUTH_ERROR:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_GOT_NOTHING:
+        return SendOutcome::MailSystemFailed;
+    default:
+        return SendOutcome::Refused;
+    }
+}
+
+} // namespace
+
+SendOutcome SendOverSmtp(const Mail& mail, const MailSettings& settings,
+                         const std::optional<std::string>& password, std::string& error) {
+    if (mail.recipients.empty()) {
+        error = "no recipient";
+        return SendOutcome::Refused;
+    }
+    for (const std::string& address : mail.recipients) {
+        if (!IsPlainAddress(address)) {
+            error = "not an address: " + address;
+            return SendOutcome::Refused;
+        }
+    }
+    if (!IsPlainAddress(settings.from)) {
+        error = "not a sender address: " + settings.from;
+        return SendOutcome::Refused;
+    }
+    std::vector<std::unique_ptr<AttachmentReader>> readers;
+    for (const Attachment& attachment : mail.attachments) {
+        readers.push_back(std::make_unique<AttachmentReader>(attachment.path));
+        if (!readers.back()->IsOpen()) {
+            error = "cannot read " + attachment.path;
+            return SendOutcome::Refused;
+        }
+    }
+    const bool login = !settings.user.empty();
+    if (login && settings.security == Security::None && !IsLoopbackServer(settings.server)) {
+        error = "refusing to send the password without TLS to " + settings.server;
+        return SendOutcome::MailSystemFailed;
+    }
+
+    CurlPtr<CURL> curl(curl_easy_init());
+    if (!curl) {
+        error = "libcurl cannot start";
+        return SendOutcome::MailSystemFailed;
+    }
+    CURL* c = curl.get();
+    const std::string scheme = settings.security == Security::Tls ? "smtps://" : "smtp://";
+    const std::string host =
+        settings.server.find(':') != std::string::npos && settings.server.front() != '['
+            ? "[" + settings.server + "]"
+            : settings.server;
+    const std::string url = scheme + host + ":" + std::to_string(settings.port);
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 120L);
+    // A login always travels inside TLS, except to a server on this machine.
+    const bool requireTls =
+        settings.security == Security::StartTls ||
+        (login && settings.security == Security::Auto && !IsLoopbackServer(settings.server));
+    if (settings.security != Security::None && settings.security != Security::Tls)
+        curl_easy_setopt(c, CURLOPT_USE_SSL, requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY);
+    if (login) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, settings.user.c_str());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, password ? password->c_str() : "");
+    }
+    const std::string from = "<" + settings.from + ">";
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
+    curl_slist* recipients = nullptr;
+    std::string toHeader = "To: ";
+    for (size_t i = 0; i < mail.recipients.size(); ++i) {
+        recipients = Append(recipients, "<" + mail.recipients[i] + ">");
+        toHeader += (i > 0 ? ", <" : "<") + mail.recipients[i] + ">";
+    }
+    CurlPtr<curl_slist> recipientList(recipients);
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients);
+
+    curl_slist* headers = Append(nullptr, "From: " + from);
+    headers = Append(headers, toHeader);
+    headers = Append(headers, "Subject: " + HeaderText(mail.subject));
+    CurlPtr<curl_slist> headerList(headers);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+
+    CurlPtr<curl_mime> message(curl_mime_init(c));
+    AddBody(message.get(), c, mail);
+    for (size_t i = 0; i < mail.attachments.size(); ++i) {
+        curl_mimepart* part = curl_mime_addpart(message.get());
+        curl_mime_data_cb(part, readers[i]->Size(), &AttachmentReader::Read,
+                          &AttachmentReader::Seek, nullptr, readers[i].get());
+        curl_mime_filename(part, mail.attachments[i].name.c_str());
+        curl_mime_type(part, "application/octet-stream");
+        curl_mime_encoder(part, "base64");
+    }
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, message.get());
+
+    char curlError[CURL_ERROR_SIZE] = "";
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, curlError);
+    const CURLcode result = curl_easy_perform(c);
+    if (result != CURLE_OK)
+        error = curlError[0] != '\0' ? curlError : curl_easy_strerror(result);
+    return OutcomeOf(result);
+}
+
+} // namespace krd::sendmail
