@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A mail server on loopback for the mail tests (aiosmtpd).
 
-Usage: smtp_server.py FOLDER [--user NAME --password SECRET] [--delay SECONDS]
+Usage: smtp_server.py FOLDER [--user NAME --password-file FILE] [--delay SECONDS]
 
 Prints "port N" when it listens on 127.0.0.1:N, then serves until it is ended.
 Each message it accepts becomes FOLDER/mail-K.txt, a summary in lines:
@@ -13,7 +13,7 @@ Each message it accepts becomes FOLDER/mail-K.txt, a summary in lines:
     attachment <name> <hex of the decoded bytes>
     auth <user>                        (when the client logged in)
 Recipients whose local part starts with "refuse" are refused (550). With --user, a login is
-required and only that user and password are accepted. --delay holds each message that long
+required and only that user with the first line of that file as password is accepted. --delay holds each message that long
 before answering, so that a test can look at the running sender.
 """
 import argparse
@@ -59,7 +59,7 @@ class Handler:
                 lines.append("text " + part.get_content().replace("\r\n", "\n").replace("\n", "\\n"))
             elif part.get_content_type() == "text/html":
                 lines.append("html " + part.get_content().replace("\r\n", "\n").replace("\n", "\\n"))
-        if session.authenticated:
+        if session.authenticated and session.auth_data is not None:
             lines.append("auth " + str(session.auth_data.login, "utf-8"))
         self.count += 1
         path = os.path.join(self.folder, "mail-%d.txt" % self.count)
@@ -73,15 +73,21 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("folder")
     parser.add_argument("--user")
-    parser.add_argument("--password")
+    parser.add_argument("--password-file")
     parser.add_argument("--delay", type=float, default=0)
     args = parser.parse_args()
+
+    # The password comes from a file: on the command line every process could read it.
+    password = b""
+    if args.password_file:
+        with open(args.password_file, "rb") as secret:
+            password = secret.read().splitlines()[0]
 
     def authenticate(server, session, envelope, mechanism, auth_data):
         ok = (isinstance(auth_data, LoginPassword)
               and auth_data.login == args.user.encode()
-              and auth_data.password == args.password.encode())
-        return AuthResult(success=ok)
+              and auth_data.password == password)
+        return AuthResult(success=ok, auth_data=auth_data if ok else None)
 
     options = {}
     if args.user:
