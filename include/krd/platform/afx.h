@@ -13,9 +13,9 @@
 #include <krd/platform/afx/CDataExchange.h>
 #include <krd/platform/afx/CDialog.h>
 #include <krd/platform/afx/CDialogEx.h>
-#include <krd/platform/afx/CFileDialog.h>
 #include <krd/platform/afx/CEdit.h>
 #include <krd/platform/afx/CFeaturePackManagers.h>
+#include <krd/platform/afx/CFileDialog.h>
 #include <krd/platform/afx/CFrameWnd.h>
 #include <krd/platform/afx/CFrameWndEx.h>
 #include <krd/platform/afx/CListBox.h>
