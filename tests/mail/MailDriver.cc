@@ -1,7 +1,7 @@
 // MailDriver.cc: a program of the family that sends mail through the mail dialog, for the
 // mail tests. It is copied into a folder of its own, beside the mail programs it is to start.
 //   MailDriver dialog [--to A]... [--subject S] [--text T] [--html H] [--attach PATH NAME]...
-//                     [--zip] [--merge] [--concat] [--nowait] [--silent]
+//                     [--zip] [--merge] [--concat | --no-merge-function] [--nowait] [--silent]
 //   MailDriver files RECIPIENT FILE...      SendMail(recipient, files)
 //   MailDriver text RECIPIENT SUBJECT TEXT  SendMail(parent, recipient, subject, text)
 //   MailDriver avail                        prints IsSendMailAvail()
@@ -75,6 +75,8 @@ INT_PTR RunDialog(int argc, char** argv) {
             dialog.SetAttachmentPDFsZusammenfassen(true);
         } else if (option == "--concat") {
             CDynaPDFSchnittstelleBase::m_ConcatPDF = ConcatByBytes;
+        } else if (option == "--no-merge-function") {
+            CDynaPDFSchnittstelleBase::m_ConcatPDF = nullptr;
         } else if (option == "--nowait") {
             dialog.m_bWarteAufMailProgramm = 0;
         } else if (option == "--silent") {

@@ -62,6 +62,12 @@ private:
 /// The lines of a summary that start with the tag and a blank, without the tag.
 std::vector<std::string> Tagged(const std::string& summary, const std::string& tag);
 
+/// A small valid PDF with that many empty pages.
+std::string MinimalPdf(int pages);
+
+/// The bytes of a hex text.
+std::string FromHex(const std::string& hex);
+
 /// Hex text of the bytes.
 std::string Hex(const std::string& bytes);
 

@@ -253,7 +253,8 @@ TEST(SendMailDialog, PdfMergeKeepsOrderAndWithoutMergeFunctionSendsThemSingly) {
     {
         ProgramFolder programs;
         programs.AddFakeProgram("SendMail32", SendMailResult_OK);
-        std::vector<std::string> arguments = {"dialog", "--to", "a@b.de", "--merge"};
+        std::vector<std::string> arguments = {"dialog", "--to", "a@b.de", "--merge",
+                                              "--no-merge-function"};
         arguments.insert(arguments.end(), attachments.begin(), attachments.end());
         const auto run = programs.Run(arguments);
         ASSERT_EQ(run.result, kIdOk);

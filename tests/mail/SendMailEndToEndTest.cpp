@@ -96,6 +96,48 @@ TEST(SendMailEndToEnd, DocumentArrivesWithSubjectRecipientsTextAndAttachments) {
     EXPECT_EQ(GetRegistryEntry("SendMail\\TryFirst32"), 1u);
 }
 
+TEST(SendMailEndToEnd, MergedPdfAndZipArriveWithAllTheirPagesAndFiles) {
+    MailServer server;
+    UseServer(server);
+    ProgramFolder programs;
+    programs.AddMailProgram("SendMail32");
+    const std::string folder = krd::test::MakeTempFolder("pdfs");
+    WriteFileBytes(folder + "/eins.pdf", krd::test::MinimalPdf(1));
+    WriteFileBytes(folder + "/zwei.pdf", krd::test::MinimalPdf(2));
+    WriteFileBytes(folder + "/notiz.txt", "Notiz");
+    const std::vector<std::string> attachments = {
+        "--attach", WindowsFormOf(folder + "/eins.pdf"),  "Eins.pdf",
+        "--attach", WindowsFormOf(folder + "/notiz.txt"), "Notiz.txt",
+        "--attach", WindowsFormOf(folder + "/zwei.pdf"),  "Zwei.pdf"};
+    std::vector<std::string> merge = {"dialog", "--to", "a@example.org", "--merge"};
+    merge.insert(merge.end(), attachments.begin(), attachments.end());
+    std::vector<std::string> both = merge;
+    both.push_back("--zip");
+    ASSERT_EQ(programs.Run(merge).result, kIdOk);
+    ASSERT_EQ(programs.Run(both).result, kIdOk);
+    const auto messages = server.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+
+    const auto merged = Tagged(messages[0], "attachment");
+    ASSERT_EQ(merged.size(), 2u);
+    EXPECT_EQ(merged[0].substr(0, 9), "Eins.pdf ");
+    EXPECT_EQ(merged[1], "Notiz.txt " + Hex("Notiz"));
+    const std::string received = folder + "/received.pdf";
+    WriteFileBytes(received, krd::test::FromHex(merged[0].substr(9)));
+    const std::string count = folder + "/count.txt";
+    ASSERT_EQ(std::system(("qpdf --show-npages '" + received + "' > '" + count + "'").c_str()), 0);
+    EXPECT_EQ(ReadFileBytes(count), "3\n");
+
+    const auto zipped = Tagged(messages[1], "attachment");
+    ASSERT_EQ(zipped.size(), 1u);
+    ASSERT_EQ(zipped[0].substr(0, 12), "Dateien.zip ");
+    const std::string archive = folder + "/received.zip";
+    WriteFileBytes(archive, krd::test::FromHex(zipped[0].substr(12)));
+    const std::string listing = folder + "/listing.txt";
+    ASSERT_EQ(std::system(("unzip -Z1 '" + archive + "' > '" + listing + "'").c_str()), 0);
+    EXPECT_EQ(ReadFileBytes(listing), "Eins.pdf\nNotiz.txt\n");
+}
+
 TEST(SendMailEndToEnd, MissingThirtyTwoBitProgramLeavesItToTheSixtyFourBitOne) {
     MailServer server;
     UseServer(server);

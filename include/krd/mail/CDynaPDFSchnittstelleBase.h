@@ -12,6 +12,7 @@ public:
     /// A plain function, so that the holder needs no construction at library load.
     using ConcatPDF = bool (*)(const CString& target, bool flag, const CStringArray& paths,
                                const CStringArray& names, CString& error);
-    /// Empty until a program (or the library's default merge) installs one.
+    /// The library's merge over its PDF plugin at first; a program may install its own, or null
+    /// to send PDFs singly.
     static ConcatPDF m_ConcatPDF;
 };
