@@ -20,7 +20,7 @@ krd_layer(base FOLDER platform/base PACKAGES Threads::Threads)
 # The plugin/ folders of system, ui (codecs, print), xml and zip hold the plugins (KrdPlugins.cmake).
 krd_layer(system FOLDER platform/system USES base
   PACKAGES krd_resource_format SQLite::SQLite3 PkgConfig::KRD_DW ${CMAKE_DL_LIBS}
-  EXCLUDE plugin pdf/plugin)
+  EXCLUDE plugin pdfplugin)
 krd_layer(ui FOLDER platform/ui USES base system
   PACKAGES krd_resource_format PkgConfig::KRD_DRAWING PkgConfig::KRD_PNG PkgConfig::KRD_SYSTEMD
   EXCLUDE codecs/plugin print/plugin)
@@ -88,7 +88,7 @@ krd_plugin(zip FOLDER platform/zip/plugin INCLUDES ${PROJECT_SOURCE_DIR}/platfor
 krd_plugin(codecs FOLDER platform/ui/codecs/plugin INCLUDES ${PROJECT_SOURCE_DIR}/platform/ui
   ${KRD_GIF_INCLUDE_DIR} PACKAGES PkgConfig::KRD_CODECS ${KRD_GIF_LIBRARY})
 # PDF merging (mail attachments) over libqpdf: only the programs that merge load it.
-krd_plugin(pdf FOLDER platform/system/pdf/plugin INCLUDES ${PROJECT_SOURCE_DIR}/platform/system/pdf
+krd_plugin(pdf FOLDER platform/system/pdfplugin INCLUDES ${PROJECT_SOURCE_DIR}/platform/system
   PACKAGES PkgConfig::KRD_QPDF)
 # The printers come from CUPS: servers of the family never print.
 krd_plugin(print FOLDER platform/ui/print/plugin INCLUDES ${PROJECT_SOURCE_DIR}/platform/ui
