@@ -181,6 +181,28 @@ TEST(SendMailEndToEnd, NoWayToSendFailsBothProgramsAndTellsThePerson) {
                                                          "ExitCode: SendMailResult_Fehler_MAPI"}));
 }
 
+TEST(SendMailEndToEnd, WithoutServerTheDesktopComposerGetsTheMailAsPlainArguments) {
+    // A stand-in xdg-email first on the path writes down the arguments it got, one per line.
+    const std::string tools = krd::test::MakeTempFolder("desktop tools");
+    const std::string got = tools + "/arguments.txt";
+    WriteFileBytes(tools + "/xdg-email",
+                   "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + got + "'\n");
+    ::chmod((tools + "/xdg-email").c_str(), 0755);
+    ::setenv("PATH", (tools + ":" + std::getenv("PATH")).c_str(), 1);
+    ::setenv("DISPLAY", ":5", 1);
+    const std::string folder = krd::test::MakeTempFolder("docs");
+    WriteFileBytes(folder + "/plan.dat", "x");
+    ProgramFolder programs;
+    programs.AddMailProgram("SendMail32");
+    const auto run = programs.Run({"dialog", "--to", "anna@example.org", "--subject",
+                                   "Plan; rm -rf $HOME", "--text", "`id`", "--attach",
+                                   WindowsFormOf(folder + "/plan.dat"), "plan.dat"});
+    EXPECT_EQ(run.result, kIdOk);
+    EXPECT_EQ(ReadFileBytes(got), "--utf8\n--subject\nPlan; rm -rf $HOME\n--body\n`id`\n"
+                                  "--attach\n" +
+                                      folder + "/plan.dat\n--to\nanna@example.org\n");
+}
+
 TEST(SendMailEndToEnd, UnreadableRequestEndsTheMailProgramWithOtherFailure) {
     const std::string folder = krd::test::MakeTempFolder("bad");
     WriteFileBytes(folder + "/request.xml", "<kein/>");

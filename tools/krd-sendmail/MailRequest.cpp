@@ -6,6 +6,17 @@
 #include <krd/mail/CSendMailItem.h>
 
 namespace krd::sendmail {
+namespace {
+
+/// An attachment's name as it may stand in a header parameter: no control characters.
+std::string HeaderSafeName(std::string name) {
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '_';
+    return name;
+}
+
+} // namespace
 
 std::optional<Mail> LoadMailRequest(const char* path) {
     CSendMailItem request;
@@ -20,8 +31,8 @@ std::optional<Mail> LoadMailRequest(const char* path) {
     mail.html = Utf8(main.m_HtmlBody.m_Value);
     for (INT_PTR i = 0; i < main.m_Attachments.m_Array.GetSize(); ++i) {
         const CSendMailItem_Attachment& attachment = *main.m_Attachments.m_Array[i];
-        mail.attachments.push_back(
-            {attachment.m_Filename.m_Value.GetString(), Utf8(attachment.m_Description.m_Value)});
+        mail.attachments.push_back({attachment.m_Filename.m_Value.GetString(),
+                                    HeaderSafeName(Utf8(attachment.m_Description.m_Value))});
     }
     mail.silent = main.m_Silent.m_Value;
     return mail;
