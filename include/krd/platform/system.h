@@ -19,11 +19,11 @@
 #include <krd/platform/system/Modules.h>
 #include <krd/platform/system/MulDiv.h>
 #include <krd/platform/system/PrivateProfile.h>
+#include <krd/platform/system/Processes.h>
 #include <krd/platform/system/Registry.h>
 #include <krd/platform/system/Resources.h>
 #include <krd/platform/system/ShellFolders.h>
 #include <krd/platform/system/SystemInfo.h>
 #include <krd/platform/system/TempFiles.h>
 #include <krd/platform/system/ThreadIds.h>
-#include <krd/platform/system/Processes.h>
 #include <krd/platform/system/Threads.h>
