@@ -110,49 +110,47 @@ SendOutcome OutcomeOf(CURLcode code) {
     }
 }
 
-} // namespace
-
-SendOutcome SendOverSmtp(const Mail& mail, const MailSettings& settings,
-                         const std::optional<std::string>& password, std::string& error) {
+/// The addresses must be plain ones: they go into the envelope and the headers as they are.
+bool CheckAddresses(const Mail& mail, const MailSettings& settings, std::string& error) {
     if (mail.recipients.empty()) {
         error = "no recipient";
-        return SendOutcome::Refused;
+        return false;
     }
     for (const std::string& address : mail.recipients) {
         if (!IsPlainAddress(address)) {
             error = "not an address: " + address;
-            return SendOutcome::Refused;
+            return false;
         }
     }
     if (!IsPlainAddress(settings.from)) {
         error = "not a sender address: " + settings.from;
-        return SendOutcome::Refused;
+        return false;
     }
+    return true;
+}
+
+/// Every attachment opened before the server is contacted; empty when one cannot be read.
+std::vector<std::unique_ptr<AttachmentReader>> OpenAttachments(const Mail& mail,
+                                                               std::string& error) {
     std::vector<std::unique_ptr<AttachmentReader>> readers;
     for (const Attachment& attachment : mail.attachments) {
         readers.push_back(std::make_unique<AttachmentReader>(attachment.path));
         if (!readers.back()->IsOpen()) {
             error = "cannot read " + attachment.path;
-            return SendOutcome::Refused;
+            return {};
         }
     }
-    const bool login = !settings.user.empty();
-    if (login && settings.security == Security::None && !IsLoopbackServer(settings.server)) {
-        error = "refusing to send the password without TLS to " + settings.server;
-        return SendOutcome::MailSystemFailed;
-    }
+    return readers;
+}
 
-    CurlPtr<CURL> curl(curl_easy_init());
-    if (!curl) {
-        error = "libcurl cannot start";
-        return SendOutcome::MailSystemFailed;
-    }
-    CURL* c = curl.get();
+/// Server, security and login. A login always travels inside TLS, except to a server on this
+/// machine.
+void SetConnection(CURL* c, const MailSettings& settings,
+                   const std::optional<std::string>& password) {
     const std::string scheme = settings.security == Security::Tls ? "smtps://" : "smtp://";
-    const std::string host =
-        settings.server.find(':') != std::string::npos && settings.server.front() != '['
-            ? "[" + settings.server + "]"
-            : settings.server;
+    const bool bareIpv6 =
+        settings.server.find(':') != std::string::npos && settings.server.front() != '[';
+    const std::string host = bareIpv6 ? "[" + settings.server + "]" : settings.server;
     const std::string url = scheme + host + ":" + std::to_string(settings.port);
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
@@ -160,7 +158,7 @@ SendOutcome SendOverSmtp(const Mail& mail, const MailSettings& settings,
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 120L);
-    // A login always travels inside TLS, except to a server on this machine.
+    const bool login = !settings.user.empty();
     const bool requireTls =
         settings.security == Security::StartTls ||
         (login && settings.security == Security::Auto && !IsLoopbackServer(settings.server));
@@ -170,23 +168,36 @@ SendOutcome SendOverSmtp(const Mail& mail, const MailSettings& settings,
         curl_easy_setopt(c, CURLOPT_USERNAME, settings.user.c_str());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password ? password->c_str() : "");
     }
-    const std::string from = "<" + settings.from + ">";
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
+}
+
+/// The envelope and the headers; the lists live as long as the transfer.
+struct Envelope {
+    std::string from;
+    CurlPtr<curl_slist> recipients;
+    CurlPtr<curl_slist> headers;
+};
+
+void SetEnvelope(CURL* c, const Mail& mail, const MailSettings& settings, Envelope& envelope) {
+    envelope.from = "<" + settings.from + ">";
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, envelope.from.c_str());
     curl_slist* recipients = nullptr;
     std::string toHeader = "To: ";
     for (size_t i = 0; i < mail.recipients.size(); ++i) {
         recipients = Append(recipients, "<" + mail.recipients[i] + ">");
         toHeader += (i > 0 ? ", <" : "<") + mail.recipients[i] + ">";
     }
-    CurlPtr<curl_slist> recipientList(recipients);
+    envelope.recipients.reset(recipients);
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients);
-
-    curl_slist* headers = Append(nullptr, "From: " + from);
+    curl_slist* headers = Append(nullptr, "From: " + envelope.from);
     headers = Append(headers, toHeader);
     headers = Append(headers, "Subject: " + HeaderText(mail.subject));
-    CurlPtr<curl_slist> headerList(headers);
+    envelope.headers.reset(headers);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+}
 
+/// The body and the attachments, base64 under their names, read as they are sent.
+CurlPtr<curl_mime> MakeMessage(CURL* c, const Mail& mail,
+                               const std::vector<std::unique_ptr<AttachmentReader>>& readers) {
     CurlPtr<curl_mime> message(curl_mime_init(c));
     AddBody(message.get(), c, mail);
     for (size_t i = 0; i < mail.attachments.size(); ++i) {
@@ -197,11 +208,36 @@ SendOutcome SendOverSmtp(const Mail& mail, const MailSettings& settings,
         curl_mime_type(part, "application/octet-stream");
         curl_mime_encoder(part, "base64");
     }
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, message.get());
+    return message;
+}
 
+} // namespace
+
+SendOutcome SendOverSmtp(const Mail& mail, const MailSettings& settings,
+                         const std::optional<std::string>& password, std::string& error) {
+    if (!CheckAddresses(mail, settings, error))
+        return SendOutcome::Refused;
+    const auto readers = OpenAttachments(mail, error);
+    if (readers.size() != mail.attachments.size())
+        return SendOutcome::Refused;
+    if (!settings.user.empty() && settings.security == Security::None &&
+        !IsLoopbackServer(settings.server)) {
+        error = "refusing to send the password without TLS to " + settings.server;
+        return SendOutcome::MailSystemFailed;
+    }
+    CurlPtr<CURL> curl(curl_easy_init());
+    if (!curl) {
+        error = "libcurl cannot start";
+        return SendOutcome::MailSystemFailed;
+    }
+    SetConnection(curl.get(), settings, password);
+    Envelope envelope;
+    SetEnvelope(curl.get(), mail, settings, envelope);
+    const CurlPtr<curl_mime> message = MakeMessage(curl.get(), mail, readers);
+    curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, message.get());
     char curlError[CURL_ERROR_SIZE] = "";
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, curlError);
-    const CURLcode result = curl_easy_perform(c);
+    curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, curlError);
+    const CURLcode result = curl_easy_perform(curl.get());
     if (result != CURLE_OK)
         error = curlError[0] != '\0' ? curlError : curl_easy_strerror(result);
     return OutcomeOf(result);
