@@ -89,6 +89,12 @@ INT_PTR RunDialog(int argc, char** argv) {
 
 } // namespace
 
+// The leak checker of the sanitizer builds leaves out fontconfig's process-wide caches of font
+// matching (the dialog measures its text), which it frees only in FcFini.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv) {
     krd::SetPresenter(std::make_shared<PrintingPresenter>());
     const std::string mode = argc > 1 ? argv[1] : "";
