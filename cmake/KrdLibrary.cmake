@@ -87,9 +87,14 @@ krd_plugin(zip FOLDER platform/zip/plugin INCLUDES ${PROJECT_SOURCE_DIR}/platfor
   PACKAGES PkgConfig::KRD_ZIP)
 krd_plugin(codecs FOLDER platform/ui/codecs/plugin INCLUDES ${PROJECT_SOURCE_DIR}/platform/ui
   ${KRD_GIF_INCLUDE_DIR} PACKAGES PkgConfig::KRD_CODECS ${KRD_GIF_LIBRARY})
-# PDF merging (mail attachments) over libqpdf: only the programs that merge load it.
-krd_plugin(pdf FOLDER platform/system/pdfplugin INCLUDES ${PROJECT_SOURCE_DIR}/platform/system
-  PACKAGES PkgConfig::KRD_QPDF)
+# PDF merging (mail attachments) over libqpdf: only the programs that merge load it. qpdf's
+# headers do not compile with Debian's clang 14 and libstdc++ 12 (a vector of a class still being
+# defined), so the clang builds (fuzzing, tidy) go without it; merging then reports the missing
+# plugin.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  krd_plugin(pdf FOLDER platform/system/pdfplugin INCLUDES ${PROJECT_SOURCE_DIR}/platform/system
+    PACKAGES PkgConfig::KRD_QPDF)
+endif()
 # The printers come from CUPS: servers of the family never print.
 krd_plugin(print FOLDER platform/ui/print/plugin INCLUDES ${PROJECT_SOURCE_DIR}/platform/ui
   PACKAGES Cups::Cups)
