@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -149,11 +150,19 @@ TEST(Processes, ChildGetsFolderEnvironmentAndNoDescriptorOfOurs) {
     WriteFileBytes(marker, "");
     const int leaked = ::open(marker.c_str(), O_RDONLY);
     ASSERT_GE(leaked, 0);
-    const char environment[] = "KRD_TEST_VALUE=gr\xFC\xDF"
-                               "e\0OTHER=1\0";
+    // The child keeps the test's own folders (it is a program of the family, and must not
+    // write into a real home), and gets a value in Windows-1252.
+    std::string environment;
+    for (const char* name : {"HOME", "KRD_PREFIX", "KRD_TEST_ROOT", "TMPDIR", "XDG_CONFIG_HOME",
+                             "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"}) {
+        if (const char* value = std::getenv(name))
+            environment += std::string(name) + "=" + value + '\0';
+    }
+    environment += std::string("KRD_TEST_VALUE=gr\xFC\xDF") + "e" + '\0';
+    environment += '\0';
     const std::string windowsFolder = WindowsFormOf(folder);
-    const Started started = Start("\"" + kChild + "\" report report.txt", windowsFolder.c_str(),
-                                  const_cast<char*>(environment));
+    const Started started =
+        Start("\"" + kChild + "\" report report.txt", windowsFolder.c_str(), environment.data());
     ::close(leaked);
     ASSERT_TRUE(started.ok) << started.error;
     ASSERT_EQ(Finish(started.info), 0u);
