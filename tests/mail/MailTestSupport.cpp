@@ -13,7 +13,8 @@
 
 namespace krd::test {
 
-ProgramFolder::ProgramFolder() : m_path(MakeTempFolder("Programme")) {
+// A blank in the folder: the mail program must be found all the same.
+ProgramFolder::ProgramFolder() : m_path(MakeTempFolder("Meine Programme")) {
     std::filesystem::copy_file(KRD_MAIL_DRIVER, m_path + "/Dachplaner");
 }
 
