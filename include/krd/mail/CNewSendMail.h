@@ -43,8 +43,6 @@ public:
 
     /// The request as it will be written (for callers that add more).
     CSendMailItem& GetSendMailItem() { return m_SendMailItem; }
-    const CString& GetXMLDateiname() const { return m_strXMLDateiname; }
-    const CStringArray& GetProgramme() const { return m_ProgrammeZumVersuchen; }
 
     /// When 0, the dialog closes as soon as a mail program started; its result is not waited
     /// for and the request file stays for it.
