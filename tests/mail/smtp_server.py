@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A mail server on loopback for the mail tests (aiosmtpd).
 
-Usage: smtp_server.py FOLDER [--user NAME --password-file FILE] [--delay SECONDS]
+Usage: smtp_server.py FOLDER [--user NAME --password-file FILE] [--delay SECONDS] [--discard]
 
 Prints "port N" when it listens on 127.0.0.1:N, then serves until it is ended.
 Each message it accepts becomes FOLDER/mail-K.txt, a summary in lines:
@@ -14,7 +14,8 @@ Each message it accepts becomes FOLDER/mail-K.txt, a summary in lines:
     auth <user>                        (when the client logged in)
 Recipients whose local part starts with "refuse" are refused (550). With --user, a login is
 required and only that user with the first line of that file as password is accepted. --delay holds each message that long
-before answering, so that a test can look at the running sender.
+before answering, so that a test can look at the running sender. --discard accepts messages
+without writing them down (for the benchmark).
 """
 import argparse
 import asyncio
@@ -31,9 +32,10 @@ from aiosmtpd.smtp import AuthResult, LoginPassword
 
 
 class Handler:
-    def __init__(self, folder, delay):
+    def __init__(self, folder, delay, discard):
         self.folder = folder
         self.delay = delay
+        self.discard = discard
         self.count = 0
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
@@ -45,6 +47,8 @@ class Handler:
     async def handle_DATA(self, server, session, envelope):
         if self.delay:
             await asyncio.sleep(self.delay)
+        if self.discard:
+            return "250 Message accepted"
         message = email.message_from_bytes(envelope.content, policy=email.policy.default)
         lines = ["from " + envelope.mail_from]
         lines += ["rcpt " + r for r in envelope.rcpt_tos]
@@ -75,6 +79,7 @@ def main():
     parser.add_argument("--user")
     parser.add_argument("--password-file")
     parser.add_argument("--delay", type=float, default=0)
+    parser.add_argument("--discard", action="store_true")
     args = parser.parse_args()
 
     # The password comes from a file: on the command line every process could read it.
@@ -97,7 +102,7 @@ def main():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
         port = probe.getsockname()[1]
-    controller = Controller(Handler(args.folder, args.delay), hostname="127.0.0.1", port=port,
+    controller = Controller(Handler(args.folder, args.delay, args.discard), hostname="127.0.0.1", port=port,
                             server_kwargs=options)
     controller.start()
     print("port %d" % port, flush=True)

@@ -7,7 +7,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace krd::sendmail {
 namespace {
@@ -31,27 +34,45 @@ public:
         return GetFileSizeEx(m_file, &size) ? static_cast<curl_off_t>(size.QuadPart) : -1;
     }
 
+    /// curl's base64 encoder asks for a line's worth at a time: the file is read in large
+    /// blocks and handed out from memory.
     static size_t Read(char* buffer, size_t size, size_t count, void* self) {
-        DWORD read = 0;
-        const auto wanted = static_cast<DWORD>(std::min<size_t>(size * count, 1u << 20));
-        if (!ReadFile(static_cast<AttachmentReader*>(self)->m_file, buffer, wanted, &read, nullptr))
+        auto& reader = *static_cast<AttachmentReader*>(self);
+        if (reader.m_next == reader.m_block.size() && !reader.Refill())
             return CURL_READFUNC_ABORT;
-        return read;
+        const size_t n = std::min(size * count, reader.m_block.size() - reader.m_next);
+        std::memcpy(buffer, reader.m_block.data() + reader.m_next, n);
+        reader.m_next += n;
+        return n;
     }
     static int Seek(void* self, curl_off_t offset, int origin) {
+        auto& reader = *static_cast<AttachmentReader*>(self);
+        if (origin != SEEK_SET)
+            return CURL_SEEKFUNC_CANTSEEK;
+        reader.m_block.clear();
+        reader.m_next = 0;
         LARGE_INTEGER distance{};
         distance.QuadPart = offset;
-        const DWORD method = origin == SEEK_SET   ? FILE_BEGIN
-                             : origin == SEEK_CUR ? FILE_CURRENT
-                                                  : FILE_END;
-        return SetFilePointerEx(static_cast<AttachmentReader*>(self)->m_file, distance, nullptr,
-                                method)
-                   ? CURL_SEEKFUNC_OK
-                   : CURL_SEEKFUNC_FAIL;
+        return SetFilePointerEx(reader.m_file, distance, nullptr, FILE_BEGIN) ? CURL_SEEKFUNC_OK
+                                                                              : CURL_SEEKFUNC_FAIL;
     }
 
 private:
+    /// The next block of the file; false on a read error. At the end the block is empty.
+    bool Refill() {
+        m_block.resize(kBlockSize);
+        DWORD read = 0;
+        if (!ReadFile(m_file, m_block.data(), static_cast<DWORD>(m_block.size()), &read, nullptr))
+            return false;
+        m_block.resize(read);
+        m_next = 0;
+        return true;
+    }
+
+    static constexpr size_t kBlockSize = 1u << 20;
     HANDLE m_file;
+    std::vector<char> m_block;
+    size_t m_next = 0;
 };
 
 struct CurlFree {
