@@ -41,8 +41,8 @@ FehlerprotokollMail ErstelleFehlerprotokollMail(CTraceDateinamen& protocol, int 
     return mail;
 }
 
-void SetFehlerprotokollMailSender(FehlerprotokollMailSender sender) {
-    gSender = sender;
+FehlerprotokollMailSender SetFehlerprotokollMailSender(FehlerprotokollMailSender sender) {
+    return gSender.exchange(sender);
 }
 
 void SendeFehlerprotokoll(CTraceDateinamen& protocol, int wait) {

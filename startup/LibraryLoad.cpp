@@ -10,6 +10,7 @@
 #include <krd/diagnostics/ProgrammStartTrace.h>
 #include <krd/diagnostics/detail/LibraryLoadTime.h>
 #include <krd/diagnostics/detail/TempFileFailureTrace.h>
+#include <krd/mail/detail/FehlerprotokollMaildialog.h>
 #include <krd/platform/base/detail/InitOrder.h>
 #include <krd/platform/system/detail/LibraryEntry.h>
 #include <krd/settings/detail/TempFileFailureTrace.h>
@@ -32,6 +33,7 @@ struct DetachAtUnload {
     krd::SetTempFileFailureWriter(&krd::WriteTempFileFailureTrace);
     krd::RegisterLibraryMessages();
     krd::SetCrashReportModuleSource(&krd::CopyInstanceRegistryForCrashReport);
+    krd::SetFehlerprotokollMailSender(&krd::ZeigeFehlerprotokollMaildialog);
     krd::AttachLibrary(&DllMain);
     static const DetachAtUnload detach;
 }

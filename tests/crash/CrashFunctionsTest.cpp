@@ -126,10 +126,14 @@ TEST(ProtocolOnRequest, InternalErrorWithALongTextWritesItWholeIntoAProtocol) {
     const std::string detail(25000, 'x');
     AssertInternerFehler("Zustand %d: %s Ende", 7, detail.c_str());
     const std::vector<krd::MessageBoxRequest> boxes = presenter->Boxes();
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(std::string(boxes[0].text),
               "Interner Fehler!\nZustand 7: " + detail + " Ende\nFehlerprotokoll anlegen?");
     EXPECT_EQ(boxes[1].type, MB_OK | MB_ICONINFORMATION) << "the box before the dumps";
+    // Then the protocol is offered by mail; no mail program is installed beside the tests.
+    EXPECT_EQ(presenter->ShownDialogs().size(), 1u) << "the mail dialog";
+    EXPECT_EQ(std::string(boxes[2].text),
+              "Die EMail konnte weder mit der 32- noch mit der 64-bit-Version verschickt werden.");
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(ProtocolFolder()))
         files.push_back(entry.path().filename().string());

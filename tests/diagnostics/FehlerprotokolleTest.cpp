@@ -167,10 +167,11 @@ TEST(CTraceDateinamen, SendAsMailAttachesInformationAndSmallDumpOnly) {
     Touch("prog_2025_03_07_14_05_09_0042_info.txt");
     Touch("prog_2025_03_07_14_05_09_0042_mini.dmp");
     Touch("prog_2025_03_07_14_05_09_0042_full.dmp");
-    krd::SetFehlerprotokollMailSender(
+    const krd::FehlerprotokollMailSender dialog = krd::SetFehlerprotokollMailSender(
         [](const krd::FehlerprotokollMail& mail) { gSentMail = mail; });
+    EXPECT_NE(dialog, nullptr) << "the library's start-up installs the mail dialog";
     names.SendAsMail(1);
-    krd::SetFehlerprotokollMailSender(nullptr);
+    krd::SetFehlerprotokollMailSender(dialog);
     ASSERT_EQ(gSentMail.anhangPfade.size(), 2u);
     EXPECT_EQ(gSentMail.anhangPfade[0], names.GetInfoTraceDateiname());
     EXPECT_STREQ(gSentMail.anhangNamen[0], "prog_2025_03_07_14_05_09_0042_info.txt");

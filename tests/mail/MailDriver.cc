@@ -5,8 +5,12 @@
 //   MailDriver files RECIPIENT FILE...      SendMail(recipient, files)
 //   MailDriver text RECIPIENT SUBJECT TEXT  SendMail(parent, recipient, subject, text)
 //   MailDriver avail                        prints IsSendMailAvail()
+//   MailDriver protocol-command             the error-protocol menu's "Senden..." with a
+//                                           program hook that sends the newest protocol
 // Every message box is printed as "box <text>" (line breaks as "|") and answered with its
 // default button; at the end "result <n>" is printed.
+#include <krd/diagnostics/CTraceDateinamen.h>
+#include <krd/diagnostics/SonderbehandlungFehlerprotokoll.h>
 #include <krd/mail.h>
 #include <krd/platform/afx.h>
 #include <krd/platform/ui/Presenter.h>
@@ -87,6 +91,21 @@ INT_PTR RunDialog(int argc, char** argv) {
     return dialog.DoModal();
 }
 
+/// What a program of the family puts behind "Senden...": the newest protocol goes to support.
+void SendNewestProtocol() {
+    CTraceDateinamenArray protocols;
+    GetFehlerprotokolle(protocols);
+    if (protocols.GetSize() > 0)
+        protocols[protocols.GetSize() - 1]->SendAsMail(1);
+}
+
+/// The menu command as the frame routes it: 1 when the error-protocol menu took it.
+int RunProtocolCommand() {
+    pOnSendeFehlerprotokoll = &SendNewestProtocol;
+    constexpr unsigned kSendeFehlerprotokoll = 65510;
+    return SonderbehandlungFehlerprotokoll(kSendeFehlerprotokoll, CN_COMMAND, nullptr, nullptr);
+}
+
 } // namespace
 
 // The leak checker of the sanitizer builds leaves out fontconfig's process-wide caches of font
@@ -110,6 +129,8 @@ int main(int argc, char** argv) {
         result = SendMail(nullptr, argv[2], argv[3], argv[4]);
     } else if (mode == "avail") {
         result = IsSendMailAvail();
+    } else if (mode == "protocol-command") {
+        result = RunProtocolCommand();
     }
     std::printf("result %d\n", static_cast<int>(result));
     std::fflush(stdout);

@@ -1,5 +1,6 @@
 // SendMailEndToEndTest.cpp: a program of the family sends through the mail dialog and the real
 // mail program (krd-sendmail as SendMail32/SendMail64) to a mail server on loopback.
+#include <krd/diagnostics/CTraceDateinamen.h>
 #include <krd/mail/CNewSendMail.h>
 #include <krd/platform/system/Processes.h>
 #include <krd/settings/CompanyRegistry.h>
@@ -322,6 +323,35 @@ TEST(SendMailEndToEnd, SendMailIsAvailableWithOurProgramAndAWayToSend) {
             programs.AddMailProgram("SendMail64");
         EXPECT_EQ(programs.Run({"avail"}).result, c.avail);
     }
+}
+
+TEST(SendMailEndToEnd, ErrorProtocolSentFromTheMenuCommandReachesSupport) {
+    MailServer server;
+    UseServer(server);
+    ProgramFolder programs;
+    programs.AddMailProgram("SendMail32");
+    std::string folder = GetPathFehlerprotokoll().GetString();
+    folder = folder.substr(2); // "Z:" is the root
+    for (char& c : folder)
+        if (c == '\\')
+            c = '/';
+    const std::string base = "Dachplaner_2026_12_13_16_05_09_0042";
+    WriteFileBytes(folder + base + "_info.txt", "Zugriffsverletzung\n");
+    WriteFileBytes(folder + base + "_mini.dmp", "MDMP klein");
+    WriteFileBytes(folder + base + "_full.dmp", "MDMP gross");
+    const auto run = programs.Run({"protocol-command"});
+    EXPECT_EQ(run.result, 1) << "the error-protocol menu takes the command";
+    EXPECT_TRUE(run.boxes.empty());
+    const auto messages = server.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(Tagged(messages[0], "rcpt"), std::vector<std::string>{"support@korvalis.de"});
+    EXPECT_EQ(Tagged(messages[0], "subject"),
+              std::vector<std::string>{"Fehlermeldung " + base + "_info"});
+    EXPECT_EQ(Tagged(messages[0], "attachment"),
+              (std::vector<std::string>{base + "_info.txt " + Hex("Zugriffsverletzung\n"),
+                                        base + "_mini.dmp " + Hex("MDMP klein")}))
+        << "never the full dump";
+    EXPECT_EQ(ReceivedLines(), std::vector<std::string>{"ExitCode: SendMailResult_OK"});
 }
 
 } // namespace

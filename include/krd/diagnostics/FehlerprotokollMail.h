@@ -25,9 +25,10 @@ struct KRD_API FehlerprotokollMail {
 /// description, and the maker's support address.
 KRD_API FehlerprotokollMail ErstelleFehlerprotokollMail(CTraceDateinamen& protocol, int wait);
 
-/// Installed by the mail dialog: shows the dialog modally with the mail.
+/// Installed by the library's start-up: shows the mail dialog modally with the mail. Returns the
+/// sender installed before, so that whoever replaces it for a while can put it back.
 using FehlerprotokollMailSender = void (*)(const FehlerprotokollMail& mail);
-KRD_API void SetFehlerprotokollMailSender(FehlerprotokollMailSender sender);
+KRD_API FehlerprotokollMailSender SetFehlerprotokollMailSender(FehlerprotokollMailSender sender);
 
 /// Builds the protocol's mail and hands it to the mail dialog; without one it notes in the
 /// common trace that the protocol could not be offered.
