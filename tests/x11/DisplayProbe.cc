@@ -1,0 +1,32 @@
+// A program of the family that opens a window and says on which display it appeared.
+#include <krd/krd.h>
+
+#include <cstdio>
+
+namespace {
+
+LRESULT CALLBACK ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+int main() {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = ProbeProc;
+    windowClass.lpszClassName = "KrdDisplayProbe";
+    windowClass.hbrBackground = CreateSolidBrush(RGB(255, 255, 255));
+    if (RegisterClassA(&windowClass) == 0)
+        return 2;
+    const HWND hwnd =
+        CreateWindowExA(0, "KrdDisplayProbe", "Probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
+                        240, 120, nullptr, nullptr, nullptr, nullptr);
+    if (hwnd == nullptr)
+        return 3;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+    std::printf("%s\n", krd::DisplayBackendName());
+    DestroyWindow(hwnd);
+    return 0;
+}
