@@ -58,7 +58,7 @@ DisplayBackend& TheDisplay() {
     return *display;
 }
 
-void SyncTopLevel(HWND hwnd) KRD_EXCLUDES(gStationLock) {
+void SyncTopLevel(HWND hwnd) {
     TopLevelState state;
     {
         MutexLock lock(gStationLock);
@@ -68,7 +68,7 @@ void SyncTopLevel(HWND hwnd) KRD_EXCLUDES(gStationLock) {
     TheDisplay().TopLevelChanged(state);
 }
 
-bool RunOnWindowThread(HWND hwnd, std::function<void()> task) KRD_EXCLUDES(gStationLock) {
+bool RunOnWindowThread(HWND hwnd, std::function<void()> task) {
     MutexLock lock(gStationLock);
     const Window* window = FindLocked(hwnd);
     if (window == nullptr || !window->queue->alive)
@@ -83,7 +83,7 @@ void MarkPaintedLocked(Window& top, const RECT& area) {
     top.presentPending = true;
 }
 
-void PresentPaintedWindows() KRD_EXCLUDES(gStationLock) {
+void PresentPaintedWindows() {
     struct Painted {
         HWND hwnd;
         std::shared_ptr<cairo_surface_t> surface;
