@@ -41,6 +41,10 @@ private:
     void OnExpose(const xcb_expose_event_t& event);
     void OnConfigure(const xcb_configure_notify_event_t& event, bool fromWindowManager);
     void OnClientMessage(const xcb_client_message_event_t& event);
+    /// Pointer motion and buttons (press or release; motion has no button).
+    void OnButton(const xcb_button_press_event_t& event, bool press);
+    void OnPointer(xcb_window_t id, std::int16_t rootX, std::int16_t rootY, std::uint16_t state,
+                   UINT message, WPARAM button);
     /// The window's position on the screen when the window manager has reparented it.
     POINT RootPosition(xcb_window_t id, POINT relative);
 

@@ -2,6 +2,8 @@
 // threads that own the windows.
 #include "X11Display.h"
 
+#include "PointerTarget.h"
+
 #include <krd/platform/ui/MessageQueue.h>
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
@@ -16,6 +18,19 @@ constexpr std::uint8_t kSyntheticBit = 0x80;
 RECT Union(const RECT& a, const RECT& b) {
     return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                 std::max(a.bottom, b.bottom)};
+}
+
+constexpr WPARAM kMiddleButton = 0x0010; // MK_MBUTTON
+
+/// The MK_ flags of the server's key and button state.
+WPARAM KeysOf(std::uint16_t state) {
+    WPARAM keys = 0;
+    keys |= (state & XCB_KEY_BUT_MASK_BUTTON_1) != 0 ? MK_LBUTTON : 0;
+    keys |= (state & XCB_KEY_BUT_MASK_BUTTON_2) != 0 ? kMiddleButton : 0;
+    keys |= (state & XCB_KEY_BUT_MASK_BUTTON_3) != 0 ? MK_RBUTTON : 0;
+    keys |= (state & XCB_KEY_BUT_MASK_SHIFT) != 0 ? MK_SHIFT : 0;
+    keys |= (state & XCB_KEY_BUT_MASK_CONTROL) != 0 ? MK_CONTROL : 0;
+    return keys;
 }
 
 bool SameRect(const RECT& a, const RECT& b) {
@@ -49,6 +64,16 @@ void X11Display::EventLoop() {
             break;
         case XCB_CLIENT_MESSAGE:
             OnClientMessage(*reinterpret_cast<xcb_client_message_event_t*>(event));
+            break;
+        case XCB_MOTION_NOTIFY: {
+            const auto& motion = *reinterpret_cast<xcb_motion_notify_event_t*>(event);
+            OnPointer(motion.event, motion.root_x, motion.root_y, motion.state, WM_MOUSEMOVE, 0);
+            break;
+        }
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE:
+            OnButton(*reinterpret_cast<xcb_button_press_event_t*>(event),
+                     (event->response_type & ~kSyntheticBit) == XCB_BUTTON_PRESS);
             break;
         default:
             break;
@@ -128,6 +153,42 @@ void X11Display::OnConfigure(const xcb_configure_notify_event_t& event, bool fro
                     reported.bottom - window.origin.y + window.extra.cy};
     }
     ApplyReportedRect(hwnd, rect);
+}
+
+void X11Display::OnButton(const xcb_button_press_event_t& event, bool press) {
+    // Buttons 1 to 3 are left, middle and right; the others (the wheel) are not clicks.
+    static constexpr UINT kDown[] = {WM_LBUTTONDOWN, WM_MBUTTONDOWN, WM_RBUTTONDOWN};
+    static constexpr UINT kUp[] = {WM_LBUTTONUP, WM_MBUTTONUP, WM_RBUTTONUP};
+    static constexpr WPARAM kFlag[] = {MK_LBUTTON, kMiddleButton, MK_RBUTTON};
+    if (event.detail < 1 || event.detail > 3)
+        return;
+    const int index = event.detail - 1;
+    OnPointer(event.event, event.root_x, event.root_y, event.state,
+              press ? kDown[index] : kUp[index], kFlag[index]);
+}
+
+void X11Display::OnPointer(xcb_window_t id, std::int16_t rootX, std::int16_t rootY,
+                           std::uint16_t state, UINT message, WPARAM button) {
+    HWND top = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_byId.find(id);
+        if (found == m_byId.end())
+            return;
+        top = found->second;
+    }
+    POINT client{};
+    const HWND target = ClientWindowUnderPoint(top, POINT{rootX, rootY}, client);
+    if (target == nullptr)
+        return;
+    // The server's state holds the buttons as they were before this press or release.
+    WPARAM keys = KeysOf(state);
+    if (message == WM_LBUTTONDOWN || message == WM_MBUTTONDOWN || message == WM_RBUTTONDOWN)
+        keys |= button;
+    else
+        keys &= ~button;
+    PostMessageA(target, message, keys,
+                 MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)));
 }
 
 void X11Display::OnClientMessage(const xcb_client_message_event_t& event) {

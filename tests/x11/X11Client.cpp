@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <xcb/xtest.h>
 
 namespace krd::test {
 
@@ -129,6 +130,19 @@ void X11Client::Resize(xcb_window_t window, int width, int height) const {
                                     static_cast<std::uint32_t>(height)};
     xcb_configure_window(m_connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                          values);
+    xcb_flush(m_connection);
+}
+
+void X11Client::MovePointer(int x, int y) const {
+    xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root,
+                        static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
+    xcb_flush(m_connection);
+}
+
+void X11Client::Button(int button, bool press) const {
+    xcb_test_fake_input(m_connection, press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE,
+                        static_cast<std::uint8_t>(button), XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0,
+                        0);
     xcb_flush(m_connection);
 }
 

@@ -33,6 +33,10 @@ public:
     void SendDelete(xcb_window_t window) const;
     /// What a window manager does when the user drags the border.
     void Resize(xcb_window_t window, int width, int height) const;
+    /// What a person does with the mouse (XTEST): move to a point of the screen, and press or
+    /// release a button there.
+    void MovePointer(int x, int y) const;
+    void Button(int button, bool press) const;
 
 private:
     xcb_connection_t* m_connection = nullptr;

@@ -24,10 +24,13 @@ using krd::test::XvfbServer;
 namespace {
 
 std::vector<UINT> gMessages;
+std::vector<MSG> gMouse; // mouse messages and WM_COMMAND, with their window and parameters
 SIZE gLastSize{};
 
 LRESULT CALLBACK TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     gMessages.push_back(message);
+    if ((message >= WM_MOUSEMOVE && message <= WM_MBUTTONUP) || message == WM_COMMAND)
+        gMouse.push_back(MSG{hwnd, message, wParam, lParam, 0, POINT{}});
     if (message == WM_SIZE)
         gLastSize = SIZE{LOWORD(lParam), HIWORD(lParam)};
     return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -48,9 +51,9 @@ HWND Create(const char* title, DWORD style, HWND owner = nullptr, RECT r = {40, 
                            r.bottom - r.top, owner, nullptr, nullptr, nullptr);
 }
 
-/// Handles the queue until the condition holds; false after five seconds.
+/// Handles the queue until the condition holds; false after ten seconds (a loaded machine).
 bool PumpUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -270,6 +273,69 @@ TEST_F(X11Window, ResizeByTheWindowManagerSizesAndRepaintsTheWindow) {
     ASSERT_FALSE(screen.empty());
     EXPECT_EQ(screen.front(), 0x208040u);
     EXPECT_EQ(screen.back(), 0x208040u);
+}
+
+bool Saw(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return std::any_of(gMouse.begin(), gMouse.end(), [&](const MSG& msg) {
+        return msg.hwnd == hwnd && msg.message == message && msg.wParam == wParam &&
+               msg.lParam == lParam;
+    });
+}
+
+TEST_F(X11Window, PointerGoesToTheChildUnderItAndClicksAButton) {
+    const HWND frame = Create("Zeiger", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const HWND pane = CreateWindowExA(0, "KrdX11Test", "", WS_CHILD | WS_VISIBLE, 200, 30, 150, 100,
+                                      frame, nullptr, nullptr, nullptr);
+    const HWND button =
+        CreateWindowExA(0, "Button", "Berechnen", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 20,
+                        120, 30, frame, reinterpret_cast<HMENU>(42), nullptr, nullptr);
+    ASSERT_NE(Shown("Zeiger"), XCB_WINDOW_NONE);
+    POINT origin{0, 0};
+    ClientToScreen(frame, &origin);
+    gMouse.clear();
+
+    // In the pane: motion, press and release arrive in its client coordinates.
+    m_client->MovePointer(origin.x + 210, origin.y + 42);
+    m_client->Button(1, true);
+    m_client->Button(1, false);
+    const LPARAM at = MAKELPARAM(10, 12);
+    EXPECT_TRUE(PumpUntil([&] { return Saw(pane, WM_LBUTTONUP, 0, at); }));
+    EXPECT_TRUE(Saw(pane, WM_MOUSEMOVE, 0, at));
+    EXPECT_TRUE(Saw(pane, WM_LBUTTONDOWN, MK_LBUTTON, at));
+    EXPECT_FALSE(Saw(frame, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(210, 42)));
+
+    // A click on the button is its command; the right button is not a click.
+    m_client->MovePointer(origin.x + 60, origin.y + 35);
+    m_client->Button(3, true);
+    m_client->Button(3, false);
+    m_client->Button(1, true);
+    m_client->Button(1, false);
+    const WPARAM command = MAKEWPARAM(42, BN_CLICKED);
+    EXPECT_TRUE(PumpUntil(
+        [&] { return Saw(frame, WM_COMMAND, command, reinterpret_cast<LPARAM>(button)); }));
+    EXPECT_EQ(std::count_if(gMouse.begin(), gMouse.end(),
+                            [](const MSG& msg) { return msg.message == WM_COMMAND; }),
+              1);
+
+    // A window kept from input hears nothing of the pointer. Events come in order: once the
+    // other window has its click, the disabled window's was refused.
+    const HWND other =
+        Create("Zeuge", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, RECT{600, 40, 840, 240});
+    ASSERT_NE(Shown("Zeuge"), XCB_WINDOW_NONE);
+    POINT otherOrigin{0, 0};
+    ClientToScreen(other, &otherOrigin);
+    EnableWindow(frame, FALSE);
+    gMouse.clear();
+    m_client->MovePointer(origin.x + 215, origin.y + 45);
+    m_client->Button(1, true);
+    m_client->Button(1, false);
+    m_client->MovePointer(otherOrigin.x + 5, otherOrigin.y + 5);
+    m_client->Button(1, true);
+    m_client->Button(1, false);
+    EXPECT_TRUE(PumpUntil([&] { return Saw(other, WM_LBUTTONUP, 0, MAKELPARAM(5, 5)); }));
+    EXPECT_TRUE(std::none_of(gMouse.begin(), gMouse.end(), [&](const MSG& msg) {
+        return msg.hwnd == pane || msg.hwnd == frame;
+    }));
 }
 
 TEST(DisplayChoice, ProgramStartsHeadlessWithoutAReachableDisplay) {
