@@ -146,4 +146,24 @@ void X11Client::Button(int button, bool press) const {
     xcb_flush(m_connection);
 }
 
+void X11Client::Move(xcb_window_t window, int x, int y) const {
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
+    xcb_configure_window(m_connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(m_connection);
+}
+
+void X11Client::Damage(xcb_window_t window, int x, int y, int width, int height) const {
+    const xcb_gcontext_t gc = xcb_generate_id(m_connection);
+    const std::uint32_t black = 0;
+    xcb_create_gc(m_connection, gc, window, XCB_GC_FOREGROUND, &black);
+    const xcb_rectangle_t rect{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                               static_cast<std::uint16_t>(width),
+                               static_cast<std::uint16_t>(height)};
+    xcb_poly_fill_rectangle(m_connection, window, gc, 1, &rect);
+    xcb_free_gc(m_connection, gc);
+    // The window has no background: clearing leaves the black and only reports the exposure.
+    xcb_clear_area(m_connection, 1, window, rect.x, rect.y, rect.width, rect.height);
+    xcb_flush(m_connection);
+}
+
 } // namespace krd::test

@@ -33,6 +33,11 @@ public:
     void SendDelete(xcb_window_t window) const;
     /// What a window manager does when the user drags the border.
     void Resize(xcb_window_t window, int width, int height) const;
+    /// What a window manager does when the user drags the title bar.
+    void Move(xcb_window_t window, int x, int y) const;
+    /// Paints a black rectangle over the window's pixels, as another client could, and has the
+    /// server report that part as exposed.
+    void Damage(xcb_window_t window, int x, int y, int width, int height) const;
     /// What a person does with the mouse (XTEST): move to a point of the screen, and press or
     /// release a button there.
     void MovePointer(int x, int y) const;

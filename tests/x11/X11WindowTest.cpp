@@ -275,6 +275,39 @@ TEST_F(X11Window, ResizeByTheWindowManagerSizesAndRepaintsTheWindow) {
     EXPECT_EQ(screen.back(), 0x208040u);
 }
 
+bool AllGreen(const std::vector<std::uint32_t>& screen) {
+    return !screen.empty() && std::all_of(screen.begin(), screen.end(),
+                                          [](std::uint32_t pixel) { return pixel == 0x208040u; });
+}
+
+TEST_F(X11Window, MovedWindowHearsWmMoveAndExposedPartsArePaintedAgain) {
+    const HWND frame = Create("Lage", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const xcb_window_t window = Shown("Lage");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+    RECT client{};
+    GetClientRect(frame, &client);
+    ASSERT_TRUE(PumpUntil(
+        [&] { return AllGreen(m_client->Picture(window, client.right, client.bottom)); }));
+    gMessages.clear();
+
+    m_client->Move(window, 300, 200);
+    EXPECT_TRUE(PumpUntil([&] { return Count(WM_MOVE) > 0; }));
+    POINT origin{0, 0};
+    ClientToScreen(frame, &origin);
+    EXPECT_EQ(origin.x, 300);
+    EXPECT_EQ(origin.y, 200);
+
+    // Nothing else is to be painted when another client damages the window.
+    ASSERT_TRUE(PumpUntil(
+        [&] { return AllGreen(m_client->Picture(window, client.right, client.bottom)); }));
+    PumpUntil([] { return GetQueueStatus(QS_ALLINPUT) == 0; });
+    gMessages.clear();
+    m_client->Damage(window, 10, 10, 100, 60);
+    EXPECT_TRUE(PumpUntil([&] { return Count(WM_PAINT) > 0; }));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return AllGreen(m_client->Picture(window, client.right, client.bottom)); }));
+}
+
 bool Saw(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return std::any_of(gMouse.begin(), gMouse.end(), [&](const MSG& msg) {
         return msg.hwnd == hwnd && msg.message == message && msg.wParam == wParam &&
