@@ -11,6 +11,12 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 } // namespace
 
+// fontconfig keeps a few patterns of its font matching in process-wide caches that it frees only
+// in FcFini, which a library must not call while other code may still use fontconfig.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 int main() {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = ProbeProc;

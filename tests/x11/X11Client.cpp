@@ -62,7 +62,8 @@ std::string X11Client::Text(xcb_window_t window, const char* property) const {
 std::vector<std::uint32_t> X11Client::Values(xcb_window_t window, const char* property) const {
     const std::string bytes = Text(window, property);
     std::vector<std::uint32_t> values(bytes.size() / 4);
-    std::memcpy(values.data(), bytes.data(), values.size() * 4);
+    if (!values.empty())
+        std::memcpy(values.data(), bytes.data(), values.size() * 4);
     return values;
 }
 
