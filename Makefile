@@ -83,12 +83,13 @@ format-check: bootstrap
 	git ls-files '*.h' '*.cpp' '*.cc' | xargs clang-format --dry-run --Werror
 
 # clang-tidy (.clang-tidy) over the library's sources, with the compile commands of a clang
-# configuration (configured only: clang-tidy needs no objects).
+# configuration (configured only: clang-tidy needs no objects). The PDF plugin is left out: the
+# clang configuration has no PDF plugin (cmake/KrdLibrary.cmake).
 tidy: bootstrap
 	CC=clang CXX=clang++ cmake -S . -B $(TIDY_BUILD) -G Ninja -DKRD_BUILD_TESTS=OFF \
 	  -DKRD_BUILD_BENCH=OFF $(CMAKE_ARGS) >/dev/null
 	git ls-files '*.cpp' | grep -E '^(platform|core|diagnostics|mail|settings|resources|coordination|archive|geometry|drawing|startup)/' | \
-	  xargs -P $(JOBS) -n 8 clang-tidy -p $(TIDY_BUILD) --quiet
+	  grep -v '^platform/system/pdfplugin/' | xargs -P $(JOBS) -n 8 clang-tidy -p $(TIDY_BUILD) --quiet
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(TIDY_BUILD)

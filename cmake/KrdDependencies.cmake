@@ -10,6 +10,7 @@ pkg_check_modules(KRD_PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(KRD_CODECS REQUIRED IMPORTED_TARGET libjpeg libtiff-4)
 pkg_check_modules(KRD_XML REQUIRED IMPORTED_TARGET libxml-2.0)
 pkg_check_modules(KRD_ZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(KRD_QPDF REQUIRED IMPORTED_TARGET libqpdf)
 pkg_check_modules(KRD_CLIPPER REQUIRED IMPORTED_TARGET polyclipping)
 pkg_check_modules(KRD_DW REQUIRED IMPORTED_TARGET libdw)
 # The X11 display of the window station: xcb, and Cairo drawing onto X11 windows. libcairo

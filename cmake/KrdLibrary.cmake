@@ -19,7 +19,8 @@ target_include_directories(krd_resource_format INTERFACE
 krd_layer(base FOLDER platform/base PACKAGES Threads::Threads)
 # The plugin/ folders of system, ui (codecs, print), xml and zip hold the plugins (KrdPlugins.cmake).
 krd_layer(system FOLDER platform/system USES base
-  PACKAGES krd_resource_format SQLite::SQLite3 PkgConfig::KRD_DW ${CMAKE_DL_LIBS} EXCLUDE plugin)
+  PACKAGES krd_resource_format SQLite::SQLite3 PkgConfig::KRD_DW ${CMAKE_DL_LIBS}
+  EXCLUDE plugin pdfplugin)
 krd_layer(ui FOLDER platform/ui USES base system
   PACKAGES krd_resource_format PkgConfig::KRD_DRAWING PkgConfig::KRD_X11 PkgConfig::KRD_PNG
   PkgConfig::KRD_SYSTEMD
@@ -36,9 +37,10 @@ krd_layer(settings FOLDER settings USES ${krd_platform} core)
 krd_layer(diagnostics FOLDER diagnostics USES ${krd_platform} core settings)
 krd_layer(resources FOLDER resources USES ${krd_platform} core settings diagnostics)
 krd_layer(coordination FOLDER coordination USES ${krd_platform} core settings diagnostics resources)
-krd_layer(mail FOLDER mail USES ${krd_platform} core settings diagnostics resources)
 krd_layer(archive FOLDER archive USES ${krd_platform} core settings diagnostics resources
   PACKAGES BZip2::BZip2)
+# The mail dialog zips attachments into one archive.
+krd_layer(mail FOLDER mail USES ${krd_platform} core settings diagnostics resources archive)
 krd_layer(geometry FOLDER geometry USES ${krd_platform} core PACKAGES PkgConfig::KRD_CLIPPER)
 krd_layer(drawing FOLDER drawing USES ${krd_platform} core settings diagnostics resources)
 krd_layer(core_app FOLDER core/app USES ${krd_platform} core settings diagnostics resources
@@ -86,6 +88,14 @@ krd_plugin(zip FOLDER platform/zip/plugin INCLUDES ${PROJECT_SOURCE_DIR}/platfor
   PACKAGES PkgConfig::KRD_ZIP)
 krd_plugin(codecs FOLDER platform/ui/codecs/plugin INCLUDES ${PROJECT_SOURCE_DIR}/platform/ui
   ${KRD_GIF_INCLUDE_DIR} PACKAGES PkgConfig::KRD_CODECS ${KRD_GIF_LIBRARY})
+# PDF merging (mail attachments) over libqpdf: only the programs that merge load it. qpdf's
+# headers do not compile with Debian's clang 14 and libstdc++ 12 (a vector of a class still being
+# defined), so the clang builds (fuzzing, tidy) go without it; merging then reports the missing
+# plugin.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  krd_plugin(pdf FOLDER platform/system/pdfplugin INCLUDES ${PROJECT_SOURCE_DIR}/platform/system
+    PACKAGES PkgConfig::KRD_QPDF)
+endif()
 # The printers come from CUPS: servers of the family never print.
 krd_plugin(print FOLDER platform/ui/print/plugin INCLUDES ${PROJECT_SOURCE_DIR}/platform/ui
   PACKAGES Cups::Cups)

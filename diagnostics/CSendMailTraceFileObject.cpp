@@ -3,8 +3,8 @@
 
 #include <krd/platform/system/ShellFolders.h>
 
-#include "SendMailTrace.h"
 #include "TraceWriteCycle.h"
+#include <krd/diagnostics/detail/SendMailTrace.h>
 
 CSendMailTraceFileObject::CSendMailTraceFileObject(CString fileName)
     : m_strDateiname(std::move(fileName)) {}

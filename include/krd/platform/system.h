@@ -19,6 +19,7 @@
 #include <krd/platform/system/Modules.h>
 #include <krd/platform/system/MulDiv.h>
 #include <krd/platform/system/PrivateProfile.h>
+#include <krd/platform/system/Processes.h>
 #include <krd/platform/system/Registry.h>
 #include <krd/platform/system/Resources.h>
 #include <krd/platform/system/ShellFolders.h>
