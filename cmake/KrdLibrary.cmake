@@ -22,7 +22,8 @@ krd_layer(system FOLDER platform/system USES base
   PACKAGES krd_resource_format SQLite::SQLite3 PkgConfig::KRD_DW ${CMAKE_DL_LIBS}
   EXCLUDE plugin pdfplugin)
 krd_layer(ui FOLDER platform/ui USES base system
-  PACKAGES krd_resource_format PkgConfig::KRD_DRAWING PkgConfig::KRD_PNG PkgConfig::KRD_SYSTEMD
+  PACKAGES krd_resource_format PkgConfig::KRD_DRAWING PkgConfig::KRD_X11 PkgConfig::KRD_PNG
+  PkgConfig::KRD_SYSTEMD
   EXCLUDE codecs/plugin print/plugin)
 krd_layer(xml FOLDER platform/xml USES base system EXCLUDE plugin)
 krd_layer(zip FOLDER platform/zip USES base system EXCLUDE plugin)

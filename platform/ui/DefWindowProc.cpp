@@ -5,6 +5,7 @@
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
 
+#include "DisplayBackend.h"
 #include "LookCanvas.h"
 #include "PaintDc.h"
 #include "StationState.h"
@@ -19,11 +20,15 @@ using namespace krd::ui;
 namespace {
 
 void SetText(HWND hwnd, LPCSTR text) KRD_EXCLUDES(gStationLock) {
-    krd::MutexLock lock(gStationLock);
-    if (Window* window = FindLocked(hwnd)) {
+    {
+        krd::MutexLock lock(gStationLock);
+        Window* window = FindLocked(hwnd);
+        if (window == nullptr)
+            return;
         window->text = text != nullptr ? text : "";
         InvalidateLocked(*window, nullptr, true, false);
     }
+    SyncTopLevel(hwnd); // a top-level window's text is its title on the display
 }
 
 std::string TextOf(HWND hwnd) KRD_EXCLUDES(gStationLock) {

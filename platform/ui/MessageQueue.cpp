@@ -7,6 +7,7 @@
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
 
+#include "DisplayBackend.h"
 #include "MessageWait.h"
 #include "StationClient.h"
 #include "StationState.h"
@@ -59,6 +60,25 @@ MSG MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 enum class Found { Message, Nothing, BadFilter };
 
+/// Runs what the display handed to the thread (letting go of the station lock around each).
+void RunDisplayTasksLocked(ThreadQueue& queue) KRD_REQUIRES(gStationLock) {
+    while (!queue.displayTasks.empty()) {
+        std::function<void()> task = std::move(queue.displayTasks.front());
+        queue.displayTasks.pop_front();
+        krd::ScopedUnlock unlocked(gStationLock);
+        task();
+    }
+}
+
+/// Whether a top-level window of the thread painted something the display has not shown yet.
+bool HasPaintedLocked(const ThreadQueue& queue) KRD_REQUIRES(gStationLock) {
+    for (HWND hwnd : TheStation().topLevel)
+        if (const Window* window = FindLocked(hwnd);
+            window != nullptr && window->presentPending && window->queue.get() == &queue)
+            return true;
+    return false;
+}
+
 /// Looks for the next message in the station's order: sent messages are run first, then
 /// posted messages, WM_QUIT, paint and timers.
 Found TakeLocked(ThreadQueue& queue, HWND filter, UINT filterMin, UINT filterMax, UINT remove,
@@ -66,6 +86,7 @@ Found TakeLocked(ThreadQueue& queue, HWND filter, UINT filterMin, UINT filterMax
     queue.lastLook = Clock::now();
     while (HandleOneSentLocked(queue)) {
     }
+    RunDisplayTasksLocked(queue);
     queue.lastLook = Clock::now();
     queue.arrivedBits = 0;
     if (filter != nullptr && filter != kThreadMessagesOnly) {
@@ -333,6 +354,13 @@ BOOL GetMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return -1;
         case Found::Nothing:
+            // The display shows what was painted once all painting is done, never a window
+            // half painted; then the queue is looked at again, as something may have come.
+            if (HasPaintedLocked(*queue)) {
+                krd::ScopedUnlock unlocked(gStationLock);
+                PresentPaintedWindows();
+                break;
+            }
             WaitLocked(*queue, NextTimerLocked(*queue, hWnd, filterMin, filterMax));
             break;
         }
@@ -345,13 +373,22 @@ BOOL PeekMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT rem
         return FALSE;
     }
     const auto queue = CurrentQueue();
-    krd::MutexLock lock(gStationLock);
-    const Found found = TakeLocked(*queue, hWnd, filterMin, filterMax, removeMsg, *msg);
+    Found found = Found::Nothing;
+    bool painted = false;
+    {
+        krd::MutexLock lock(gStationLock);
+        found = TakeLocked(*queue, hWnd, filterMin, filterMax, removeMsg, *msg);
+        if (found == Found::Message)
+            queue->lastMessageTime = msg->time;
+        else
+            painted = HasPaintedLocked(*queue);
+    }
     if (found == Found::BadFilter)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (painted)
+        PresentPaintedWindows(); // the queue ran dry: what was painted is complete
     if (found != Found::Message)
         return FALSE;
-    queue->lastMessageTime = msg->time;
     if ((removeMsg & PM_REMOVE) != 0)
         krd::NoteKeyMessage(*msg);
     return TRUE;

@@ -50,6 +50,7 @@ HDC OpenPaintDc(HWND hwnd, bool wholeWindow) {
         area = RECT{screen.left - topScreen.left + part.left, screen.top - topScreen.top + part.top,
                     screen.left - topScreen.left + part.right,
                     screen.top - topScreen.top + part.bottom};
+        MarkPaintedLocked(*top, area);
     }
     return krd::gdi::CreateSurfaceDC(surface.get(), POINT{area.left, area.top},
                                      RECT{0, 0, area.right - area.left, area.bottom - area.top},

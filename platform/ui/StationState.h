@@ -69,6 +69,10 @@ struct Window {
     RECT update KRD_GUARDED_BY(gStationLock){}; // client coordinates
     /// What a top-level window shows: its frame and the whole tree of its children.
     std::shared_ptr<cairo_surface_t> backing KRD_GUARDED_BY(gStationLock);
+    /// The part of a top-level window's surface (window coordinates) painted since the display
+    /// last showed it.
+    bool presentPending KRD_GUARDED_BY(gStationLock) = false;
+    RECT presentArea KRD_GUARDED_BY(gStationLock){};
 };
 
 /// A message that one thread sent to a window of another and waits for.
@@ -114,6 +118,8 @@ struct ThreadQueue {
     bool alive KRD_GUARDED_BY(gStationLock) = true;
     std::deque<std::shared_ptr<SentMessage>> sent KRD_GUARDED_BY(gStationLock);
     std::deque<MSG> posted KRD_GUARDED_BY(gStationLock);
+    /// Work the display hands to this thread for its windows (run like sent messages).
+    std::deque<std::function<void()>> displayTasks KRD_GUARDED_BY(gStationLock);
     bool quitPending KRD_GUARDED_BY(gStationLock) = false;
     int quitCode KRD_GUARDED_BY(gStationLock) = 0;
     std::vector<Timer> timers KRD_GUARDED_BY(gStationLock);
@@ -185,6 +191,9 @@ bool IsDescendantLocked(HWND ancestor, HWND hwnd) KRD_REQUIRES(gStationLock);
 void InvalidateLocked(Window& window, const RECT* rect, bool erase, bool children)
     KRD_REQUIRES(gStationLock);
 void ValidateLocked(Window& window) KRD_REQUIRES(gStationLock);
+/// Notes that a part (window coordinates) of a top-level window's surface was painted, for the
+/// display to show once the thread has nothing else to do (lock held).
+void MarkPaintedLocked(Window& top, const RECT& area) KRD_REQUIRES(gStationLock);
 
 /// Destroys the windows the calling thread still owns (at thread end).
 void DestroyThreadWindows(DWORD threadId) KRD_EXCLUDES(gStationLock);

@@ -6,6 +6,7 @@
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
 
+#include "DisplayBackend.h"
 #include "PowerEvents.h"
 #include "StationClient.h"
 #include "StationServer.h"
@@ -123,13 +124,15 @@ HWND InsertWindow(const CreateRequest& request, const std::shared_ptr<ThreadQueu
     return handle;
 }
 
-/// Takes the window out of the tree and the table (the caller destroys the menu bar it had).
-void UnlinkWindowTakingMenu(HWND hwnd, HMENU& menu) KRD_EXCLUDES(gStationLock) {
+/// Takes the window out of the tree and the table (the caller destroys the menu bar it had);
+/// true when it was a top-level window.
+bool UnlinkWindowTakingMenu(HWND hwnd, HMENU& menu) KRD_EXCLUDES(gStationLock) {
     Station& station = TheStation();
     krd::MutexLock lock(gStationLock);
     Window* window = FindLocked(hwnd);
     if (window == nullptr)
-        return;
+        return false;
+    const bool topLevel = window->parent == nullptr;
     menu = window->menu;
     if (window->parent != nullptr) {
         if (Window* parent = FindLocked(window->parent))
@@ -141,13 +144,15 @@ void UnlinkWindowTakingMenu(HWND hwnd, HMENU& menu) KRD_EXCLUDES(gStationLock) {
         --window->queue->windowsToPaint;
     ForgetWindowLocked(hwnd);
     station.windows.erase(hwnd);
+    return topLevel;
 }
 
 /// Takes the window out of the tree and the table after its WM_NCDESTROY; its menu bar goes
 /// with it.
 void UnlinkWindow(HWND hwnd) KRD_EXCLUDES(gStationLock) {
     HMENU menu = nullptr;
-    UnlinkWindowTakingMenu(hwnd, menu);
+    if (UnlinkWindowTakingMenu(hwnd, menu))
+        TheDisplay().TopLevelDestroyed(hwnd);
     if (menu != nullptr)
         DestroyMenu(menu);
 }

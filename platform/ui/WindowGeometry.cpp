@@ -6,6 +6,7 @@
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
 
+#include "DisplayBackend.h"
 #include "StationState.h"
 
 #include <algorithm>
@@ -245,6 +246,7 @@ BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             return FALSE;
         ApplyPosition(*window, pos);
     }
+    SyncTopLevel(hWnd);
     SendMessageA(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     return TRUE;
 }

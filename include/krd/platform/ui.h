@@ -12,6 +12,7 @@
 #include <krd/platform/ui/Cursor.h>
 #include <krd/platform/ui/DeviceContext.h>
 #include <krd/platform/ui/Dialogs.h>
+#include <krd/platform/ui/Display.h>
 #include <krd/platform/ui/FatalAppExit.h>
 #include <krd/platform/ui/FileDialog.h>
 #include <krd/platform/ui/Fonts.h>

@@ -1,0 +1,61 @@
+// DisplayBackend.h: where the station's top-level windows are shown: nowhere (headless) or on an
+// X11 display.
+#pragma once
+
+#include <krd/platform/ui/WinUser.h>
+
+#include <cairo.h>
+
+#include <functional>
+#include <string>
+
+namespace krd::ui {
+
+/// What the display needs to know of a top-level window: a snapshot taken under the station
+/// lock and handed over without it.
+struct TopLevelState {
+    HWND hwnd = nullptr;
+    HWND owner = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    /// The window rectangle in screen coordinates and its client area in window coordinates.
+    RECT rect{};
+    RECT client{};
+    std::string title; // Windows-1252
+    std::string className;
+    /// The owner is disabled while the window is up: the window is modal for it.
+    bool ownerDisabled = false;
+};
+
+/// The display below the station. Every function may be called from any thread; none is
+/// called with the station lock held.
+class DisplayBackend {
+public:
+    virtual ~DisplayBackend() = default;
+
+    /// "headless" or "x11".
+    virtual const char* Name() const = 0;
+    /// The window was made or changed: its place, size, visibility, placement, text or style.
+    virtual void TopLevelChanged(const TopLevelState& state) = 0;
+    /// The window is gone.
+    virtual void TopLevelDestroyed(HWND hwnd) = 0;
+    /// Shows the part `area` (window coordinates) of what the surface holds for the window.
+    virtual void Present(HWND hwnd, cairo_surface_t* surface, const RECT& area) = 0;
+};
+
+/// The display of this process, chosen on first use: X11 when DISPLAY names a server that
+/// answers and KRD_DISPLAY is not "headless", else headless. Never fails.
+DisplayBackend& TheDisplay();
+
+/// Tells the display the current state of a top-level window (no-op for other windows).
+void SyncTopLevel(HWND hwnd);
+
+/// Runs the task on the thread that owns the window, the next time that thread looks at its
+/// queue (how the display's event thread hands window changes to the owner). False when the
+/// window is gone.
+bool RunOnWindowThread(HWND hwnd, std::function<void()> task);
+
+/// Shows what the calling thread's windows painted since they were last shown.
+void PresentPaintedWindows();
+
+} // namespace krd::ui

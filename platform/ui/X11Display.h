@@ -1,0 +1,60 @@
+// X11Display.h: the display on an X11 server, through xcb and drawn with cairo-xcb.
+#pragma once
+
+#include "DisplayBackend.h"
+#include "X11Properties.h"
+#include "X11Window.h"
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace krd::ui {
+
+/// The X11 display when DISPLAY names a server that accepts a connection, else null.
+std::unique_ptr<DisplayBackend> ConnectX11Display();
+
+/// One connection per process. Station threads change and paint windows through it; its event
+/// thread hands what the server reports to the threads that own the windows.
+class X11Display final : public DisplayBackend {
+public:
+    X11Display(xcb_connection_t* connection, xcb_screen_t* screen, xcb_visualtype_t* visual,
+               const x11::Atoms& atoms);
+    ~X11Display() override;
+    X11Display(const X11Display&) = delete;
+    X11Display& operator=(const X11Display&) = delete;
+
+    const char* Name() const override { return "x11"; }
+    void TopLevelChanged(const TopLevelState& state) override;
+    void TopLevelDestroyed(HWND hwnd) override;
+    void Present(HWND hwnd, cairo_surface_t* surface, const RECT& area) override;
+
+    /// Starts the event thread (once the object has its final address).
+    void StartEvents();
+
+private:
+    x11::XWindow& CreateLocked(const TopLevelState& state);
+    void MoveLocked(x11::XWindow& window, const TopLevelState& state);
+    void PlaceLocked(x11::XWindow& window, const TopLevelState& state);
+
+    void EventLoop();
+    void OnExpose(const xcb_expose_event_t& event);
+    void OnConfigure(const xcb_configure_notify_event_t& event, bool fromWindowManager);
+    void OnClientMessage(const xcb_client_message_event_t& event);
+    /// Pointer motion and buttons (press or release; motion has no button).
+    void OnButton(const xcb_button_press_event_t& event, bool press);
+    void OnPointer(xcb_window_t id, std::int16_t rootX, std::int16_t rootY, std::uint16_t state,
+                   UINT message, WPARAM button);
+    /// The window's position on the screen when the window manager has reparented it.
+    POINT RootPosition(xcb_window_t id, POINT relative);
+
+    xcb_connection_t* const m_connection;
+    xcb_screen_t* const m_screen;
+    xcb_visualtype_t* const m_visual;
+    const x11::Atoms m_atoms;
+    std::mutex m_mutex; // guards the tables and every XWindow
+    std::unordered_map<HWND, x11::XWindow> m_windows;
+    std::unordered_map<xcb_window_t, HWND> m_byId;
+};
+
+} // namespace krd::ui

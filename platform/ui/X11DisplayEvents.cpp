@@ -1,0 +1,210 @@
+// X11DisplayEvents.cpp: the display's event thread: what the server reports becomes work for the
+// threads that own the windows.
+#include "X11Display.h"
+
+#include "PointerTarget.h"
+
+#include <krd/platform/ui/MessageQueue.h>
+#include <krd/platform/ui/Paint.h>
+#include <krd/platform/ui/Window.h>
+
+#include <cstdlib>
+
+namespace krd::ui {
+namespace {
+
+constexpr std::uint8_t kSyntheticBit = 0x80;
+
+RECT Union(const RECT& a, const RECT& b) {
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+constexpr WPARAM kMiddleButton = 0x0010; // MK_MBUTTON
+
+/// The MK_ flags of the server's key and button state.
+WPARAM KeysOf(std::uint16_t state) {
+    WPARAM keys = 0;
+    keys |= (state & XCB_KEY_BUT_MASK_BUTTON_1) != 0 ? MK_LBUTTON : 0;
+    keys |= (state & XCB_KEY_BUT_MASK_BUTTON_2) != 0 ? kMiddleButton : 0;
+    keys |= (state & XCB_KEY_BUT_MASK_BUTTON_3) != 0 ? MK_RBUTTON : 0;
+    keys |= (state & XCB_KEY_BUT_MASK_SHIFT) != 0 ? MK_SHIFT : 0;
+    keys |= (state & XCB_KEY_BUT_MASK_CONTROL) != 0 ? MK_CONTROL : 0;
+    return keys;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+/// Gives the window the place and size the server reports, on its own thread; the station
+/// then sends WM_WINDOWPOSCHANGED, WM_MOVE and WM_SIZE and repaints what changed.
+void ApplyReportedRect(HWND hwnd, RECT rect) {
+    RunOnWindowThread(hwnd, [hwnd, rect] {
+        RECT now{};
+        if (!GetWindowRect(hwnd, &now) || SameRect(now, rect))
+            return;
+        SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left,
+                     rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    });
+}
+
+} // namespace
+
+void X11Display::EventLoop() {
+    // Ends when the connection breaks: the windows then stay as they are in the station.
+    while (xcb_generic_event_t* event = xcb_wait_for_event(m_connection)) {
+        const bool synthetic = (event->response_type & kSyntheticBit) != 0;
+        switch (event->response_type & ~kSyntheticBit) {
+        case XCB_EXPOSE:
+            OnExpose(*reinterpret_cast<xcb_expose_event_t*>(event));
+            break;
+        case XCB_CONFIGURE_NOTIFY:
+            OnConfigure(*reinterpret_cast<xcb_configure_notify_event_t*>(event), synthetic);
+            break;
+        case XCB_CLIENT_MESSAGE:
+            OnClientMessage(*reinterpret_cast<xcb_client_message_event_t*>(event));
+            break;
+        case XCB_MOTION_NOTIFY: {
+            const auto& motion = *reinterpret_cast<xcb_motion_notify_event_t*>(event);
+            OnPointer(motion.event, motion.root_x, motion.root_y, motion.state, WM_MOUSEMOVE, 0);
+            break;
+        }
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE:
+            OnButton(*reinterpret_cast<xcb_button_press_event_t*>(event),
+                     (event->response_type & ~kSyntheticBit) == XCB_BUTTON_PRESS);
+            break;
+        default:
+            break;
+        }
+        std::free(event);
+    }
+}
+
+void X11Display::OnExpose(const xcb_expose_event_t& event) {
+    HWND hwnd = nullptr;
+    RECT area{};
+    bool managed = true;
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_byId.find(event.window);
+        if (found == m_byId.end())
+            return;
+        x11::XWindow& window = m_windows.at(found->second);
+        const RECT part{event.x, event.y, event.x + event.width, event.y + event.height};
+        window.exposed = window.exposedAny ? Union(window.exposed, part) : part;
+        window.exposedAny = true;
+        if (event.count != 0)
+            return; // more of the same series follow
+        hwnd = window.hwnd;
+        managed = window.managed;
+        // From the X window's coordinates to the client area's.
+        const LONG dx = window.origin.x - window.client.x;
+        const LONG dy = window.origin.y - window.client.y;
+        area = RECT{window.exposed.left + dx, window.exposed.top + dy, window.exposed.right + dx,
+                    window.exposed.bottom + dy};
+        window.exposedAny = false;
+    }
+    // The window paints the part again; a popup shows its frame too, which it paints as well.
+    if (managed)
+        RedrawWindow(hwnd, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    else
+        RedrawWindow(hwnd, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+POINT X11Display::RootPosition(xcb_window_t id, POINT relative) {
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        m_connection, xcb_translate_coordinates(m_connection, id, m_screen->root, 0, 0), nullptr);
+    if (reply == nullptr)
+        return relative;
+    const POINT position{reply->dst_x, reply->dst_y};
+    std::free(reply);
+    return position;
+}
+
+void X11Display::OnConfigure(const xcb_configure_notify_event_t& event, bool fromWindowManager) {
+    // A window manager's own notice tells the place on the screen; the server's tells it
+    // relative to the parent, which is the manager's frame once it has reparented the window.
+    const POINT position = fromWindowManager ? POINT{event.x, event.y}
+                                             : RootPosition(event.window, POINT{event.x, event.y});
+    const RECT reported{position.x, position.y, position.x + event.width,
+                        position.y + event.height};
+    HWND hwnd = nullptr;
+    RECT rect{};
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_byId.find(event.window);
+        if (found == m_byId.end())
+            return;
+        x11::XWindow& window = m_windows.at(found->second);
+        if (!window.pendingConfigures.empty() &&
+            SameRect(window.pendingConfigures.front(), reported)) {
+            window.pendingConfigures.pop_front(); // what the station itself asked for
+            return;
+        }
+        // The server or the window manager decided otherwise: what it reports holds.
+        window.pendingConfigures.clear();
+        window.area = reported;
+        hwnd = window.hwnd;
+        rect = RECT{reported.left - window.origin.x, reported.top - window.origin.y,
+                    reported.right - window.origin.x + window.extra.cx,
+                    reported.bottom - window.origin.y + window.extra.cy};
+    }
+    ApplyReportedRect(hwnd, rect);
+}
+
+void X11Display::OnButton(const xcb_button_press_event_t& event, bool press) {
+    // Buttons 1 to 3 are left, middle and right; the others (the wheel) are not clicks.
+    static constexpr UINT kDown[] = {WM_LBUTTONDOWN, WM_MBUTTONDOWN, WM_RBUTTONDOWN};
+    static constexpr UINT kUp[] = {WM_LBUTTONUP, WM_MBUTTONUP, WM_RBUTTONUP};
+    static constexpr WPARAM kFlag[] = {MK_LBUTTON, kMiddleButton, MK_RBUTTON};
+    if (event.detail < 1 || event.detail > 3)
+        return;
+    const int index = event.detail - 1;
+    OnPointer(event.event, event.root_x, event.root_y, event.state,
+              press ? kDown[index] : kUp[index], kFlag[index]);
+}
+
+void X11Display::OnPointer(xcb_window_t id, std::int16_t rootX, std::int16_t rootY,
+                           std::uint16_t state, UINT message, WPARAM button) {
+    HWND top = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_byId.find(id);
+        if (found == m_byId.end())
+            return;
+        top = found->second;
+    }
+    POINT client{};
+    const HWND target = ClientWindowUnderPoint(top, POINT{rootX, rootY}, client);
+    if (target == nullptr)
+        return;
+    // The server's state holds the buttons as they were before this press or release.
+    WPARAM keys = KeysOf(state);
+    if (message == WM_LBUTTONDOWN || message == WM_MBUTTONDOWN || message == WM_RBUTTONDOWN)
+        keys |= button;
+    else
+        keys &= ~button;
+    PostMessageA(target, message, keys,
+                 MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)));
+}
+
+void X11Display::OnClientMessage(const xcb_client_message_event_t& event) {
+    if (event.type != m_atoms.wmProtocols || event.data.data32[0] != m_atoms.wmDeleteWindow)
+        return;
+    HWND hwnd = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_byId.find(event.window);
+        if (found == m_byId.end())
+            return;
+        hwnd = found->second;
+    }
+    // A window kept from input (the owner of a modal dialog) is not closed under the dialog.
+    if (IsWindowEnabled(hwnd))
+        PostMessageA(hwnd, WM_CLOSE, 0, 0);
+}
+
+} // namespace krd::ui

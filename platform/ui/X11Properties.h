@@ -1,0 +1,58 @@
+// X11Properties.h: the properties through which a window manager learns what an X11 window is.
+#pragma once
+
+#include <krd/platform/ui/WinUser.h>
+
+#include <xcb/xcb.h>
+
+#include <string>
+#include <vector>
+
+namespace krd::ui::x11 {
+
+/// The atoms the display uses, interned once at connection.
+struct Atoms {
+    xcb_atom_t wmProtocols, wmDeleteWindow, wmChangeState, wmClientMachine, utf8String, netWmName,
+        netWmPid, netWmState, netWmStateModal, netWmStateMaxVert, netWmStateMaxHorz,
+        netWmWindowType, typeNormal, typeDialog, typeTooltip, typePopupMenu;
+};
+
+/// Interns the atoms; false when the server does not answer.
+bool InternAtoms(xcb_connection_t* connection, Atoms& atoms);
+
+/// Windows-1252 text as UTF-8.
+std::string Cp1252ToUtf8(const std::string& text);
+
+/// The title as _NET_WM_NAME (UTF-8) and WM_NAME (Latin-1, '?' for what it cannot hold).
+void WriteTitle(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t window,
+                const std::string& cp1252Title);
+
+/// What every window of the program carries from the start: the close protocol, the process
+/// and machine, the class, the window type and, for an owned window, the owner.
+struct Identity {
+    std::string instanceName; // the program
+    std::string className;    // the window class
+    xcb_atom_t windowType = XCB_ATOM_NONE;
+    xcb_window_t transientFor = XCB_WINDOW_NONE;
+};
+void WriteIdentity(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t window,
+                   const Identity& identity);
+
+/// WM_NORMAL_HINTS: the program's position and size, kept fixed for a window without a
+/// sizing frame.
+void WriteSizeHints(xcb_connection_t* connection, xcb_window_t window, const RECT& area,
+                    bool resizable);
+
+/// WM_HINTS and _NET_WM_STATE as they stand when the window is mapped: normal or minimised,
+/// maximised, modal.
+void WriteInitialState(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t window,
+                       bool minimized, bool maximized, bool modal);
+
+/// Asks the window manager (through the root window) to maximise or restore a mapped window.
+void RequestMaximized(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t root,
+                      xcb_window_t window, bool maximized);
+/// Asks the window manager to minimise a mapped window.
+void RequestIconic(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t root,
+                   xcb_window_t window);
+
+} // namespace krd::ui::x11

@@ -1,0 +1,402 @@
+// Top-level windows on a real X server (Xvfb): their pixels, what the window manager learns of
+// them, and what the window manager's close and resize do.
+#include "X11Client.h"
+#include "XvfbServer.h"
+
+#include <krd/krd.h>
+
+#include <gtest/gtest.h>
+
+#include "support/HelperProcess.h"
+#include "support/TestEnvironment.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+#include <unistd.h>
+
+using krd::test::X11Client;
+using krd::test::XvfbServer;
+
+namespace {
+
+std::vector<UINT> gMessages;
+std::vector<MSG> gMouse; // mouse messages and WM_COMMAND, with their window and parameters
+SIZE gLastSize{};
+
+LRESULT CALLBACK TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    gMessages.push_back(message);
+    if ((message >= WM_MOUSEMOVE && message <= WM_MBUTTONUP) || message == WM_COMMAND)
+        gMouse.push_back(MSG{hwnd, message, wParam, lParam, 0, POINT{}});
+    if (message == WM_SIZE)
+        gLastSize = SIZE{LOWORD(lParam), HIWORD(lParam)};
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+constexpr COLORREF kGreen = RGB(0x20, 0x80, 0x40);
+
+void RegisterTestClass() {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = TestProc;
+    windowClass.lpszClassName = "KrdX11Test";
+    windowClass.hbrBackground = CreateSolidBrush(kGreen);
+    ASSERT_NE(RegisterClassA(&windowClass), 0);
+}
+
+HWND Create(const char* title, DWORD style, HWND owner = nullptr, RECT r = {40, 40, 440, 340}) {
+    return CreateWindowExA(0, "KrdX11Test", title, style, r.left, r.top, r.right - r.left,
+                           r.bottom - r.top, owner, nullptr, nullptr, nullptr);
+}
+
+/// Handles the queue until the condition holds; false after ten seconds (a loaded machine).
+bool PumpUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+int Count(UINT message) {
+    return static_cast<int>(std::count(gMessages.begin(), gMessages.end(), message));
+}
+
+/// Each test has an X server of its own and a program connected to it.
+class X11Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!XvfbServer::Installed())
+            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb; scripts/bootstrap.sh "
+                            "installs it)";
+        const std::string display = XvfbServer::RunTestUnderOwnServer();
+        ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+        ASSERT_STREQ(krd::DisplayBackendName(), "x11");
+        m_client = std::make_unique<X11Client>(display);
+        ASSERT_TRUE(m_client->Connected());
+        RegisterTestClass();
+        gMessages.clear();
+    }
+
+    /// The X window of the program's window with that title, once it is on the screen.
+    xcb_window_t Shown(const std::string& utf8Title) {
+        xcb_window_t window = XCB_WINDOW_NONE;
+        PumpUntil([&] {
+            window = m_client->FindByTitle(utf8Title);
+            return window != XCB_WINDOW_NONE && m_client->Viewable(window);
+        });
+        return window;
+    }
+
+    std::unique_ptr<X11Client> m_client;
+};
+
+/// How many pixels of the X window differ from the client area of the headless picture.
+int DifferingPixels(const std::vector<std::uint32_t>& screen, cairo_surface_t* picture,
+                    POINT client, int width, int height) {
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    int differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(data + (client.y + y) * stride);
+            differing += (row[client.x + x] & 0xFFFFFF) != screen[y * width + x];
+        }
+    return differing;
+}
+
+TEST_F(X11Window, ScreenShowsWhatTheHeadlessPictureShows) {
+    const HWND frame = Create("Dachfl\xE4"
+                              "che 1\x80",
+                              WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ASSERT_NE(frame, nullptr);
+    CreateWindowExA(0, "Button", "Berechnen", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 20, 20, 120,
+                    30, frame, reinterpret_cast<HMENU>(IDOK), nullptr, nullptr);
+    CreateWindowExA(0, "Static",
+                    "Fl\xE4"
+                    "che in m\xB2:",
+                    WS_CHILD | WS_VISIBLE | SS_LEFT, 20, 70, 200, 20, frame, nullptr, nullptr,
+                    nullptr);
+    const xcb_window_t window = Shown("Dachfläche 1€");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+
+    // The window manager frames the window: the X window holds the client area.
+    RECT client{};
+    GetClientRect(frame, &client);
+    const std::vector<int> geometry = m_client->Geometry(window);
+    ASSERT_EQ(geometry.size(), 4u);
+    EXPECT_EQ(geometry[2], client.right);
+    EXPECT_EQ(geometry[3], client.bottom);
+
+    const std::string path = krd::test::TestRoot() + "/frame.png";
+    ASSERT_TRUE(krd::RenderWindowToPng(frame, path.c_str()));
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+    POINT origin{0, 0};
+    ClientToScreen(frame, &origin);
+    RECT rect{};
+    GetWindowRect(frame, &rect);
+    const POINT offset{origin.x - rect.left, origin.y - rect.top};
+    int differing = -1;
+    PumpUntil([&] {
+        const auto screen = m_client->Picture(window, client.right, client.bottom);
+        differing = screen.empty()
+                        ? -1
+                        : DifferingPixels(screen, picture, offset, client.right, client.bottom);
+        return differing == 0;
+    });
+    cairo_surface_destroy(picture);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(X11Window, WindowManagerLearnsTitleClassProcessAndCloseProtocol) {
+    const HWND frame = Create("Dachfl\xE4"
+                              "che 1\x80",
+                              WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const xcb_window_t window = Shown("Dachfläche 1€");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+    EXPECT_EQ(m_client->Text(window, "WM_NAME"), "Dachfl\xE4"
+                                                 "che 1?"); // Latin-1 has no euro
+    const std::string wmClass = m_client->Text(window, "WM_CLASS");
+    EXPECT_EQ(wmClass.substr(wmClass.find('\0') + 1), std::string("KrdX11Test\0", 11));
+    EXPECT_EQ(m_client->Values(window, "_NET_WM_PID"),
+              std::vector<std::uint32_t>{static_cast<std::uint32_t>(getpid())});
+    EXPECT_EQ(m_client->Values(window, "WM_PROTOCOLS"),
+              std::vector<std::uint32_t>{m_client->Atom("WM_DELETE_WINDOW")});
+
+    // A new text is a new title.
+    SetWindowTextA(frame, "Gaube");
+    EXPECT_TRUE(PumpUntil([&] { return m_client->Text(window, "_NET_WM_NAME") == "Gaube"; }));
+}
+
+TEST_F(X11Window, OwnedModalMaximisedMinimisedAndPopupWindowsAreMarked) {
+    const HWND owner = Create("Hauptfenster", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const xcb_window_t ownerWindow = Shown("Hauptfenster");
+    ASSERT_NE(ownerWindow, XCB_WINDOW_NONE);
+    EnableWindow(owner, FALSE); // as a modal dialog box does before it shows itself
+    Create("Dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, owner);
+    EnableWindow(owner, TRUE);
+    ShowWindow(Create("Gro\xDF", WS_OVERLAPPEDWINDOW), SW_SHOWMAXIMIZED);
+    ShowWindow(Create("Klein", WS_OVERLAPPEDWINDOW), SW_SHOWMINIMIZED);
+    Create("Liste", WS_POPUP | WS_BORDER | WS_VISIBLE, owner);
+
+    const xcb_atom_t modal = m_client->Atom("_NET_WM_STATE_MODAL");
+    const xcb_atom_t vertical = m_client->Atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horizontal = m_client->Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    struct Case {
+        const char* title;
+        std::vector<std::uint32_t> state;
+        std::uint32_t initialState; // WM_HINTS: 1 normal, 3 iconic
+        bool transient;
+        bool overrideRedirect;
+    };
+    const Case cases[] = {
+        {"Hauptfenster", {}, 1, false, false},
+        {"Dialog", {modal}, 1, true, false},
+        {"Groß", {vertical, horizontal}, 1, false, false},
+        {"Klein", {}, 3, false, false},
+        {"Liste", {}, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        xcb_window_t window = XCB_WINDOW_NONE;
+        PumpUntil([&] { return (window = m_client->FindByTitle(c.title)) != XCB_WINDOW_NONE; });
+        ASSERT_NE(window, XCB_WINDOW_NONE);
+        EXPECT_EQ(m_client->OverrideRedirect(window), c.overrideRedirect);
+        const auto transient = m_client->Values(window, "WM_TRANSIENT_FOR");
+        EXPECT_EQ(transient, c.transient ? std::vector<std::uint32_t>{ownerWindow}
+                                         : std::vector<std::uint32_t>{});
+        if (c.overrideRedirect)
+            continue; // no window manager looks at the rest
+        EXPECT_EQ(m_client->Values(window, "_NET_WM_STATE"), c.state);
+        const auto hints = m_client->Values(window, "WM_HINTS");
+        ASSERT_GE(hints.size(), 3u);
+        EXPECT_EQ(hints[2], c.initialState);
+    }
+}
+
+TEST_F(X11Window, WindowManagerCloseBecomesWmCloseExceptUnderAModalDialog) {
+    const HWND blocked = Create("Besitzer", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const HWND frame = Create("Schlie\xDF"
+                              "bar",
+                              WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const xcb_window_t blockedWindow = Shown("Besitzer");
+    const xcb_window_t window = Shown("Schließbar");
+    ASSERT_NE(blockedWindow, XCB_WINDOW_NONE);
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+    EnableWindow(blocked, FALSE);
+    gMessages.clear();
+
+    // Events come in order: once the second window has its WM_CLOSE, the first was refused.
+    m_client->SendDelete(blockedWindow);
+    m_client->SendDelete(window);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(frame); }));
+    EXPECT_EQ(Count(WM_CLOSE), 1);
+    EXPECT_TRUE(IsWindow(blocked));
+    // The window went from the screen with the station's window.
+    EXPECT_TRUE(PumpUntil([&] { return m_client->FindByTitle("Schließbar") == XCB_WINDOW_NONE; }));
+}
+
+TEST_F(X11Window, ResizeByTheWindowManagerSizesAndRepaintsTheWindow) {
+    const HWND frame = Create("Gr\xF6\xDF"
+                              "e",
+                              WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const xcb_window_t window = Shown("Größe");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+    gMessages.clear();
+
+    m_client->Resize(window, 520, 380);
+    EXPECT_TRUE(PumpUntil([&] { return gLastSize.cx == 520 && gLastSize.cy == 380; }));
+    RECT client{};
+    GetClientRect(frame, &client);
+    EXPECT_EQ(client.right, 520);
+    EXPECT_EQ(client.bottom, 380);
+    EXPECT_GE(Count(WM_WINDOWPOSCHANGED), 1);
+    // The whole new area shows the window's background, the part it grew by as well.
+    std::vector<std::uint32_t> screen;
+    EXPECT_TRUE(PumpUntil([&] {
+        screen = m_client->Picture(window, 520, 380);
+        return !screen.empty() &&
+               std::all_of(screen.begin(), screen.end(),
+                           [](std::uint32_t pixel) { return pixel == 0x208040u; });
+    }));
+    ASSERT_FALSE(screen.empty());
+    EXPECT_EQ(screen.front(), 0x208040u);
+    EXPECT_EQ(screen.back(), 0x208040u);
+}
+
+bool AllGreen(const std::vector<std::uint32_t>& screen) {
+    return !screen.empty() && std::all_of(screen.begin(), screen.end(),
+                                          [](std::uint32_t pixel) { return pixel == 0x208040u; });
+}
+
+TEST_F(X11Window, MovedWindowHearsWmMoveAndExposedPartsArePaintedAgain) {
+    const HWND frame = Create("Lage", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const xcb_window_t window = Shown("Lage");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+    RECT client{};
+    GetClientRect(frame, &client);
+    ASSERT_TRUE(PumpUntil(
+        [&] { return AllGreen(m_client->Picture(window, client.right, client.bottom)); }));
+    gMessages.clear();
+
+    m_client->Move(window, 300, 200);
+    EXPECT_TRUE(PumpUntil([&] { return Count(WM_MOVE) > 0; }));
+    POINT origin{0, 0};
+    ClientToScreen(frame, &origin);
+    EXPECT_EQ(origin.x, 300);
+    EXPECT_EQ(origin.y, 200);
+
+    // Nothing else is to be painted when another client damages the window.
+    ASSERT_TRUE(PumpUntil(
+        [&] { return AllGreen(m_client->Picture(window, client.right, client.bottom)); }));
+    PumpUntil([] { return GetQueueStatus(QS_ALLINPUT) == 0; });
+    gMessages.clear();
+    m_client->Damage(window, 10, 10, 100, 60);
+    EXPECT_TRUE(PumpUntil([&] { return Count(WM_PAINT) > 0; }));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return AllGreen(m_client->Picture(window, client.right, client.bottom)); }));
+}
+
+bool Saw(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return std::any_of(gMouse.begin(), gMouse.end(), [&](const MSG& msg) {
+        return msg.hwnd == hwnd && msg.message == message && msg.wParam == wParam &&
+               msg.lParam == lParam;
+    });
+}
+
+TEST_F(X11Window, PointerGoesToTheChildUnderItAndClicksAButton) {
+    const HWND frame = Create("Zeiger", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const HWND pane = CreateWindowExA(0, "KrdX11Test", "", WS_CHILD | WS_VISIBLE, 200, 30, 150, 100,
+                                      frame, nullptr, nullptr, nullptr);
+    const HWND button =
+        CreateWindowExA(0, "Button", "Berechnen", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 20,
+                        120, 30, frame, reinterpret_cast<HMENU>(42), nullptr, nullptr);
+    ASSERT_NE(Shown("Zeiger"), XCB_WINDOW_NONE);
+    POINT origin{0, 0};
+    ClientToScreen(frame, &origin);
+    gMouse.clear();
+
+    // In the pane: motion, press and release arrive in its client coordinates.
+    m_client->MovePointer(origin.x + 210, origin.y + 42);
+    m_client->Button(1, true);
+    m_client->Button(1, false);
+    const LPARAM at = MAKELPARAM(10, 12);
+    EXPECT_TRUE(PumpUntil([&] { return Saw(pane, WM_LBUTTONUP, 0, at); }));
+    EXPECT_TRUE(Saw(pane, WM_MOUSEMOVE, 0, at));
+    EXPECT_TRUE(Saw(pane, WM_LBUTTONDOWN, MK_LBUTTON, at));
+    EXPECT_FALSE(Saw(frame, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(210, 42)));
+
+    // A click on the button is its command; the right button is not a click.
+    m_client->MovePointer(origin.x + 60, origin.y + 35);
+    m_client->Button(3, true);
+    m_client->Button(3, false);
+    m_client->Button(1, true);
+    m_client->Button(1, false);
+    const WPARAM command = MAKEWPARAM(42, BN_CLICKED);
+    EXPECT_TRUE(PumpUntil(
+        [&] { return Saw(frame, WM_COMMAND, command, reinterpret_cast<LPARAM>(button)); }));
+    EXPECT_EQ(std::count_if(gMouse.begin(), gMouse.end(),
+                            [](const MSG& msg) { return msg.message == WM_COMMAND; }),
+              1);
+
+    // A window kept from input hears nothing of the pointer. Events come in order: once the
+    // other window has its click, the disabled window's was refused.
+    const HWND other =
+        Create("Zeuge", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, RECT{600, 40, 840, 240});
+    ASSERT_NE(Shown("Zeuge"), XCB_WINDOW_NONE);
+    POINT otherOrigin{0, 0};
+    ClientToScreen(other, &otherOrigin);
+    EnableWindow(frame, FALSE);
+    gMouse.clear();
+    m_client->MovePointer(origin.x + 215, origin.y + 45);
+    m_client->Button(1, true);
+    m_client->Button(1, false);
+    m_client->MovePointer(otherOrigin.x + 5, otherOrigin.y + 5);
+    m_client->Button(1, true);
+    m_client->Button(1, false);
+    EXPECT_TRUE(PumpUntil([&] { return Saw(other, WM_LBUTTONUP, 0, MAKELPARAM(5, 5)); }));
+    EXPECT_TRUE(std::none_of(gMouse.begin(), gMouse.end(), [&](const MSG& msg) {
+        return msg.hwnd == pane || msg.hwnd == frame;
+    }));
+}
+
+TEST(DisplayChoice, ProgramStartsHeadlessWithoutAReachableDisplay) {
+    std::unique_ptr<XvfbServer> server;
+    if (XvfbServer::Installed())
+        server = std::make_unique<XvfbServer>();
+    const std::string live = server && server->Running() ? server->Display() : "";
+    struct Case {
+        const char* display; // null: no DISPLAY at all
+        const char* forced;  // KRD_DISPLAY
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "headless"}, {":999", nullptr, "headless"}, // nobody listens there
+        {"", nullptr, "headless"},      {live.c_str(), "headless", "headless"},
+        {live.c_str(), nullptr, "x11"},
+    };
+    for (const Case& c : cases) {
+        if (c.expected == std::string("x11") && live.empty())
+            continue; // without Xvfb there is no display to reach
+        SCOPED_TRACE(std::string("DISPLAY=") + (c.display ? c.display : "(none)") +
+                     " KRD_DISPLAY=" + (c.forced ? c.forced : "(none)"));
+        c.display ? ::setenv("DISPLAY", c.display, 1) : ::unsetenv("DISPLAY");
+        c.forced ? ::setenv("KRD_DISPLAY", c.forced, 1) : ::unsetenv("KRD_DISPLAY");
+        krd::test::HelperProcess probe({KRD_DISPLAY_PROBE});
+        EXPECT_EQ(probe.ReadLine(), c.expected);
+        EXPECT_EQ(probe.WaitExit(), 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+// XvfbServer.h: a private X server (Xvfb) for one test, on a display number it picks itself.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace krd::test {
+
+class XvfbServer {
+public:
+    /// Starts Xvfb with a 1280x1024 screen of 24 bits; Running() tells whether it came up.
+    XvfbServer();
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    /// Whether an Xvfb program is on the PATH at all.
+    static bool Installed();
+    bool Running() const { return !m_display.empty(); }
+    /// The display name (":N") to put into DISPLAY.
+    const std::string& Display() const { return m_display; }
+
+    /// The display is chosen when the library loads, so an X11 test runs as a child of itself
+    /// under a fresh Xvfb. In the first process this starts the server and the child and ends
+    /// with the child's exit status; in the child it returns the display's name.
+    static std::string RunTestUnderOwnServer();
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+} // namespace krd::test
