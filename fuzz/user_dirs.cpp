@@ -1,12 +1,14 @@
 // user_dirs.cpp: fuzzes the reader of user-dirs.dirs, the file that names the user's documents and
 // desktop folders. A folder found must be an existing folder, named by an absolute Windows path
-// without trailing "\" (but for the root, "Z:\") that fits MAX_PATH, and never the home folder
-// itself; a folder not found leaves an empty path. Both ways of asking (path, item) must agree.
+// without trailing "\" (but for a drive's root, "Z:\" or "C:\") that fits MAX_PATH, and never the
+// home folder itself; a folder not found leaves an empty path. Both ways of asking (path, item)
+// must agree.
 #include <krd/platform/base.h>
 #include <krd/platform/system/ShellFolders.h>
 
 #include "FuzzSupport.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,12 +31,22 @@ bool IsFolder(const std::string& linuxPath) {
     return ::stat(linuxPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-/// The Linux path of a Z: path; empty for any other.
+/// The Linux path of a Z: path (the root) or a C: path (the prefix's drive_c, which the fuzz
+/// environment names in KRD_PREFIX); empty for any other.
 std::string LinuxPath(const std::string& windowsPath) {
-    if (windowsPath.size() < 3 || (windowsPath[0] != 'Z' && windowsPath[0] != 'z') ||
-        windowsPath[1] != ':' || windowsPath[2] != '\\')
+    if (windowsPath.size() < 3 || windowsPath[1] != ':' || windowsPath[2] != '\\')
         return std::string();
-    std::string path = windowsPath.substr(2);
+    std::string root;
+    const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(windowsPath[0])));
+    if (drive == 'C') {
+        const char* prefix = std::getenv("KRD_PREFIX");
+        if (prefix == nullptr || prefix[0] != '/')
+            return std::string();
+        root = std::string(prefix) + "/drive_c";
+    } else if (drive != 'Z') {
+        return std::string();
+    }
+    std::string path = root + windowsPath.substr(2);
     for (char& c : path) {
         if (c == '\\')
             c = '/';
@@ -68,7 +80,8 @@ void CheckFolder(int id) {
     ILFree(item);
     const std::string text(path, strnlen(path, sizeof path));
     krd::fuzz::Check(text.size() < MAX_PATH, "a folder path without its NUL");
-    // The root folder is "Z:\", as Windows names a drive's root; any other ends without "\".
+    // A drive's root ("Z:\", or "C:\" for the prefix's drive_c) keeps its "\", as Windows
+    // names it; any other folder ends without "\".
     const bool driveRoot = text.size() == 3 && text[1] == ':' && text[2] == '\\';
     krd::fuzz::Check(driveRoot || (text.size() > 3 && text.back() != '\\'),
                      "a folder path ending in \\ that is no drive root");
