@@ -17,6 +17,7 @@
 #include <krd/settings/UserFolders.h>
 
 #include "AttachmentSteps.h"
+#include "MailProgramFolder.h"
 #include "OutlookDetection.h"
 
 namespace {
@@ -25,16 +26,6 @@ constexpr const char* kTryFirst32 = "SendMail\\TryFirst32";
 
 CSendMailTraceFileObject& Trace() {
     return krd::GetSendMailTrace_Weiter();
-}
-
-/// The folder of the running program, with its drive and a trailing backslash.
-CString ProgramFolder() {
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    char drive[_MAX_DRIVE] = "";
-    char folder[_MAX_DIR] = "";
-    _splitpath(path, drive, folder, nullptr, nullptr);
-    return CString(drive) + folder;
 }
 
 void StopBox(HWND owner, const CString& text) {
@@ -87,7 +78,8 @@ void CNewSendMail::ChooseProgramme() {
 }
 
 void CNewSendMail::AddProgramm(bool is32) {
-    m_ProgrammeZumVersuchen.Add(ProgramFolder() + "SendMail" + (is32 ? "32" : "64") + ".exe");
+    m_ProgrammeZumVersuchen.Add(krd::mail::MailProgramFolder() + "SendMail" + (is32 ? "32" : "64") +
+                                ".exe");
     m_Is32Bit.Add(is32 ? 1 : 0);
 }
 

@@ -6,6 +6,8 @@
 #include <krd/platform/system/SystemInfo.h>
 #include <krd/settings/CompanyRegistry.h>
 
+#include "MailProgramFolder.h"
+
 namespace {
 
 CString FileNameWithExtension(const CString& path) {
@@ -16,12 +18,7 @@ CString FileNameWithExtension(const CString& path) {
 }
 
 bool MailProgramBesideUs() {
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    char drive[_MAX_DRIVE] = "";
-    char folder[_MAX_DIR] = "";
-    _splitpath(path, drive, folder, nullptr, nullptr);
-    const CString base = CString(drive) + folder + "SendMail";
+    const CString base = krd::mail::MailProgramFolder() + "SendMail";
     return GetFileAttributesA(base + "32") != INVALID_FILE_ATTRIBUTES ||
            GetFileAttributesA(base + "64") != INVALID_FILE_ATTRIBUTES;
 }

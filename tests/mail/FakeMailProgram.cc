@@ -5,6 +5,8 @@
 #include <krd/mail/CNewSendMail.h>
 #include <krd/platform/system/Processes.h>
 
+#include "MailPaths.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,16 +22,6 @@ std::string Read(const std::string& path) {
     return text.str();
 }
 
-/// A Windows-form path of the tests (Z:\...) as a Linux path.
-std::string LinuxPath(std::string path) {
-    if (path.size() > 2 && path[1] == ':')
-        path = path.substr(2);
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -39,7 +31,7 @@ int main(int argc, char** argv) {
                           ? UINT(SendMailResult_OK)
                           : static_cast<UINT>(std::strtoul(codeText.c_str(), nullptr, 0));
     if (argc > 1) {
-        std::filesystem::copy_file(LinuxPath(argv[1]), self + ".request",
+        std::filesystem::copy_file(krd::test::LinuxFormOf(argv[1]), self + ".request",
                                    std::filesystem::copy_options::overwrite_existing);
         CSendMailItem request;
         if (request.BaseInitialisierung() && request.LoadFrom(argv[1])) {
@@ -48,7 +40,7 @@ int main(int argc, char** argv) {
             auto& attachments = request.m_Main.m_Attachments.m_Array;
             for (INT_PTR i = 0; i < attachments.GetSize(); ++i)
                 std::filesystem::copy_file(
-                    LinuxPath(attachments[i]->m_Filename.m_Value.GetString()),
+                    krd::test::LinuxFormOf(attachments[i]->m_Filename.m_Value.GetString()),
                     folder + "/" + attachments[i]->m_Description.m_Value.GetString(),
                     std::filesystem::copy_options::overwrite_existing);
         }

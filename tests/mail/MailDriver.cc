@@ -15,6 +15,8 @@
 #include <krd/platform/afx.h>
 #include <krd/platform/ui/Presenter.h>
 
+#include "MailPaths.h"
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -35,22 +37,13 @@ public:
     }
 };
 
-/// A Windows-form path of the tests (Z:\...) as a Linux path.
-std::string LinuxPath(std::string path) {
-    if (path.size() > 2 && path[1] == ':')
-        path = path.substr(2);
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
-}
-
 /// Stands in for a PDF merge: the target gets the sources' bytes one after the other.
 bool ConcatByBytes(const CString& target, bool, const CStringArray& paths, const CStringArray&,
                    CString&) {
-    std::ofstream out(LinuxPath(target.GetString()), std::ios::binary | std::ios::trunc);
+    std::ofstream out(krd::test::LinuxFormOf(target.GetString()),
+                      std::ios::binary | std::ios::trunc);
     for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
-        std::ifstream in(LinuxPath(paths[i].GetString()), std::ios::binary);
+        std::ifstream in(krd::test::LinuxFormOf(paths[i].GetString()), std::ios::binary);
         out << in.rdbuf();
     }
     return out.good();

@@ -5,6 +5,7 @@
 #include <krd/platform/system/Processes.h>
 #include <krd/settings/CompanyRegistry.h>
 
+#include "MailPaths.h"
 #include "MailTestSupport.h"
 #include "support/TestEnvironment.h"
 
@@ -330,11 +331,7 @@ TEST(SendMailEndToEnd, ErrorProtocolSentFromTheMenuCommandReachesSupport) {
     UseServer(server);
     ProgramFolder programs;
     programs.AddMailProgram("SendMail32");
-    std::string folder = GetPathFehlerprotokoll().GetString();
-    folder = folder.substr(2); // "Z:" is the root
-    for (char& c : folder)
-        if (c == '\\')
-            c = '/';
+    const std::string folder = krd::test::LinuxFormOf(GetPathFehlerprotokoll().GetString());
     const std::string base = "Dachplaner_2026_12_13_16_05_09_0042";
     WriteFileBytes(folder + base + "_info.txt", "Zugriffsverletzung\n");
     WriteFileBytes(folder + base + "_mini.dmp", "MDMP klein");
