@@ -1,6 +1,7 @@
 // CurrentDirectory.cpp: the current drive and folder, full paths, and splitting paths.
 #include <krd/platform/system/CurrentDirectory.h>
 
+#include "BufferRules.h"
 #include "HostFiles.h"
 #include "PosixError.h"
 #include <krd/platform/base/detail/Utf16.h>
@@ -16,15 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Copies text with its NUL when it fits; the Windows length convention of the result.
-DWORD CopyOrNeededSize(const CString& text, DWORD bufferLength, LPSTR buffer) {
-    const auto length = static_cast<DWORD>(text.GetLength());
-    if (buffer == nullptr || bufferLength <= length)
-        return length + 1;
-    std::memcpy(buffer, text.GetString(), size_t(length) + 1);
-    return length;
-}
 
 void CopyCut(char* target, std::string_view part, size_t limit) {
     if (target == nullptr)
@@ -42,7 +34,7 @@ BOOL ChangeFolder(const std::string& hostPath);
 DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer) {
     const CString current = krd::WindowsPath(krd::CurrentHostFolder());
     SetLastError(ERROR_SUCCESS);
-    return CopyOrNeededSize(current, bufferLength, buffer);
+    return krd::CopyOrNeededSize(current.View(), bufferLength, buffer);
 }
 
 BOOL SetCurrentDirectoryA(LPCSTR pathName) {

@@ -34,6 +34,15 @@ bool PathNamesOpenFile(const std::string& hostPath, int fd) {
            byPath.st_dev == byFd.st_dev && byPath.st_ino == byFd.st_ino;
 }
 
+const std::string& ExecutableHostPath() {
+    static const std::string path = [] {
+        char buffer[4096];
+        const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+        return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
+    }();
+    return path;
+}
+
 std::string HostParentFolder(const std::string& hostPath) {
     std::string path = hostPath;
     while (path.size() > 1 && path.back() == '/')

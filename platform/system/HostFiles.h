@@ -19,6 +19,9 @@ bool HasReadOnlyAttribute(mode_t mode);
 /// True when the path names the file open on the descriptor (same device and inode).
 bool PathNamesOpenFile(const std::string& hostPath, int fd);
 
+/// The running program's file (what /proc/self/exe names); empty when it cannot be read.
+const std::string& ExecutableHostPath();
+
 /// The folder part of a Linux path ("/a/b" -> "/a", "/a" -> "/").
 std::string HostParentFolder(const std::string& hostPath);
 

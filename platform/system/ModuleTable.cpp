@@ -4,6 +4,7 @@
 #include <krd/platform/system/detail/ModuleTable.h>
 
 #include "ElfSection.h"
+#include "HostFiles.h"
 
 #include <krd/platform/base/detail/ThreadSafety.h>
 #include <krd/platform/system/Modules.h>
@@ -42,15 +43,6 @@ struct LoadedObject {
     }
 };
 
-const std::string& ExecutablePath() {
-    static const std::string path = [] {
-        char buffer[4096];
-        const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-        return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
-    }();
-    return path;
-}
-
 LoadedObject Describe(const dl_phdr_info& info) {
     LoadedObject object;
     object.bias = info.dlpi_addr;
@@ -64,7 +56,7 @@ LoadedObject Describe(const dl_phdr_info& info) {
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     object.base = lowest == UINTPTR_MAX ? info.dlpi_addr : (info.dlpi_addr + lowest) & ~(page - 1);
     const bool isProgram = info.dlpi_name == nullptr || info.dlpi_name[0] == '\0';
-    object.path = isProgram ? ExecutablePath() : info.dlpi_name;
+    object.path = isProgram ? ExecutableHostPath() : info.dlpi_name;
     return object;
 }
 

@@ -32,10 +32,6 @@ constexpr DWORD kAcceptedFlags = DEBUG_PROCESS | DEBUG_ONLY_THIS_PROCESS | DETAC
                                  CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS |
                                  CREATE_NEW_PROCESS_GROUP | CREATE_NO_WINDOW;
 
-bool StartsWith(const std::string& text, std::string_view prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 /// The child's environment: the caller's or the block's entries (UTF-8), without an exit-code
 /// variable of our own parent, and with the one naming the child's pipe: "fd:inode", so that a
 /// program never writes its code into a descriptor that is not that very pipe.
@@ -50,7 +46,7 @@ std::vector<std::string> ChildEnvironment(LPVOID block, const std::string& chann
             entries.emplace_back(*entry);
     }
     const std::string prefix = std::string(kExitCodeFdVariable) + "=";
-    std::erase_if(entries, [&](const std::string& entry) { return StartsWith(entry, prefix); });
+    std::erase_if(entries, [&](const std::string& entry) { return entry.starts_with(prefix); });
     entries.push_back(prefix + channel);
     return entries;
 }

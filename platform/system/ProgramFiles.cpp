@@ -1,6 +1,8 @@
 // ProgramFiles.cpp: where a program to start is found.
 #include "ProgramFiles.h"
 
+#include "HostFiles.h"
+
 #include <krd/platform/system/detail/DriveMap.h>
 
 #include <cstdlib>
@@ -12,13 +14,8 @@ namespace krd {
 namespace {
 
 std::string RunningProgramFolder() {
-    char buffer[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0)
-        return {};
-    std::string path(buffer, static_cast<size_t>(length));
-    const size_t slash = path.rfind('/');
-    return slash == 0 ? "/" : path.substr(0, slash);
+    const std::string& program = ExecutableHostPath();
+    return program.empty() ? std::string() : HostParentFolder(program);
 }
 
 bool HasFolder(std::string_view name) {

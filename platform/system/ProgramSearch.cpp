@@ -5,6 +5,7 @@
 #include <krd/platform/system/detail/DriveMap.h>
 #include <krd/platform/system/detail/UniqueFd.h>
 
+#include "BufferRules.h"
 #include "HostFiles.h"
 #include "PosixError.h"
 #include "ProgramFiles.h"
@@ -19,16 +20,6 @@
 
 namespace krd {
 namespace {
-
-/// Copies the text with the Windows rules of the buffer functions: its length when it fits,
-/// else the size needed with the NUL.
-DWORD CopyOut(const CString& text, DWORD size, LPSTR buffer) {
-    const auto length = static_cast<DWORD>(text.GetLength());
-    if (buffer == nullptr || length >= size)
-        return length + 1;
-    std::memcpy(buffer, text.GetString(), size_t(length) + 1);
-    return length;
-}
 
 bool HasExtension(std::string_view name) {
     const size_t dot = name.rfind('.');
@@ -87,7 +78,7 @@ DWORD SearchPathA(LPCSTR path, LPCSTR fileName, LPCSTR extension, DWORD bufferLe
         return 0;
     }
     const CString windowsPath = krd::WindowsPath(*found);
-    const DWORD result = krd::CopyOut(windowsPath, bufferLength, buffer);
+    const DWORD result = krd::CopyOrNeededSize(windowsPath.View(), bufferLength, buffer);
     if (result < bufferLength && filePart != nullptr) {
         char* slash = std::strrchr(buffer, '\\');
         *filePart = slash != nullptr ? slash + 1 : buffer;
@@ -123,5 +114,5 @@ DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size) {
         return 0;
     }
     SetLastError(ERROR_SUCCESS);
-    return krd::CopyOut(krd::AnsiFromUtf8(value), size, buffer);
+    return krd::CopyOrNeededSize(krd::AnsiFromUtf8(value).View(), size, buffer);
 }

@@ -1,6 +1,7 @@
 // TempFiles.cpp: the temporary folder, unique temporary files, and long path names.
 #include <krd/platform/system/TempFiles.h>
 
+#include "BufferRules.h"
 #include "HostFiles.h"
 #include "PosixError.h"
 #include <krd/platform/system/detail/DriveMap.h>
@@ -19,14 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-DWORD CopyOrNeededSize(const std::string& text, DWORD bufferLength, LPSTR buffer) {
-    const auto length = static_cast<DWORD>(text.size());
-    if (buffer == nullptr || bufferLength <= length)
-        return length + 1;
-    std::memcpy(buffer, text.c_str(), size_t(length) + 1);
-    return length;
-}
 
 std::string TempFileName(std::string folder, LPCSTR prefix, UINT number) {
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
@@ -54,7 +47,7 @@ DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer) {
     if (folder.back() != '\\')
         folder += '\\';
     SetLastError(ERROR_SUCCESS);
-    return CopyOrNeededSize(folder, bufferLength, buffer);
+    return krd::CopyOrNeededSize(folder, bufferLength, buffer);
 }
 
 UINT GetTempFileNameA(LPCSTR pathName, LPCSTR prefixString, UINT unique, LPSTR tempFileName) {
@@ -114,5 +107,5 @@ DWORD GetLongPathNameA(LPCSTR shortPath, LPSTR longPath, DWORD bufferLength) {
     }
     const std::string text = shortPath; // copied first: the buffers may be the same
     SetLastError(ERROR_SUCCESS);
-    return CopyOrNeededSize(text, bufferLength, longPath);
+    return krd::CopyOrNeededSize(text, bufferLength, longPath);
 }

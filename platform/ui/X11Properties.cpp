@@ -2,6 +2,7 @@
 #include "X11Properties.h"
 
 #include <krd/platform/base/detail/Cp1252.h>
+#include <krd/platform/system/detail/DriveMap.h>
 
 #include <array>
 #include <cstdlib>
@@ -98,27 +99,10 @@ bool InternAtoms(xcb_connection_t* connection, Atoms& atoms) {
     return complete;
 }
 
-std::string Cp1252ToUtf8(const std::string& text) {
-    std::string utf8;
-    for (unsigned char byte : text) {
-        const char16_t unit = cp1252::ToUnicode(byte);
-        if (unit < 0x80) {
-            utf8 += static_cast<char>(unit);
-        } else if (unit < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (unit >> 6));
-            utf8 += static_cast<char>(0x80 | (unit & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xE0 | (unit >> 12));
-            utf8 += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (unit & 0x3F));
-        }
-    }
-    return utf8;
-}
-
 void WriteTitle(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t window,
                 const std::string& cp1252Title) {
-    ReplaceText(connection, window, atoms.netWmName, atoms.utf8String, Cp1252ToUtf8(cp1252Title));
+    ReplaceText(connection, window, atoms.netWmName, atoms.utf8String,
+                krd::Utf8FromAnsi(cp1252Title));
     ReplaceText(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, Latin1Of(cp1252Title));
 }
 

@@ -20,9 +20,6 @@ struct Atoms {
 /// Interns the atoms; false when the server does not answer.
 bool InternAtoms(xcb_connection_t* connection, Atoms& atoms);
 
-/// Windows-1252 text as UTF-8.
-std::string Cp1252ToUtf8(const std::string& text);
-
 /// The title as _NET_WM_NAME (UTF-8) and WM_NAME (Latin-1, '?' for what it cannot hold).
 void WriteTitle(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t window,
                 const std::string& cp1252Title);

@@ -1,10 +1,9 @@
 // MailTexts.cpp: code page and header encoding of the mail's texts.
 #include "MailTexts.h"
 
-#include <krd/platform/base/CodePages.h>
+#include <krd/platform/system/detail/DriveMap.h>
 
 #include <algorithm>
-#include <vector>
 
 namespace krd::sendmail {
 namespace {
@@ -37,16 +36,7 @@ std::string Base64(const std::string& bytes) {
 } // namespace
 
 std::string Utf8(const CString& text) {
-    if (text.IsEmpty())
-        return {};
-    const int wideLength = MultiByteToWideChar(1252, 0, text, text.GetLength(), nullptr, 0);
-    std::vector<WCHAR> wide(static_cast<size_t>(wideLength));
-    MultiByteToWideChar(1252, 0, text, text.GetLength(), wide.data(), wideLength);
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, utf8.data(), length, nullptr, nullptr);
-    return utf8;
+    return Utf8FromAnsi(text.View());
 }
 
 std::string HeaderText(const std::string& utf8) {

@@ -40,7 +40,8 @@ std::string ResolveCase(std::string_view hostPath);
 std::string HostPathFromUtf8(std::string_view windowsPath);
 
 /// HostPath followed by ResolveCase: the path every port-layer file function opens.
-std::string ResolvedHostPath(std::string_view windowsPath);
+/// Exported for the family's own tools, which hand files to Linux programs.
+KRD_API std::string ResolvedHostPath(std::string_view windowsPath);
 
 /// The library's form of a Linux path: below the prefix's drive_c it is a C: path, anything
 /// else a Z: path ("/" is "Z:\"). A relative path is taken against the current folder. Names
@@ -73,7 +74,7 @@ std::string CurrentHostFolder();
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 
 /// The UTF-8 form of a Windows-1252 text (every byte has one).
-std::string Utf8FromAnsi(std::string_view text);
+KRD_API std::string Utf8FromAnsi(std::string_view text);
 
 /// The Windows-1252 form of a UTF-8 text; "?" for characters the code page lacks.
 CString AnsiFromUtf8(std::string_view text);
