@@ -31,6 +31,7 @@
 #include <krd/platform/ui/MessageQueue.h>
 #include <krd/platform/ui/ModalLoop.h>
 #include <krd/platform/ui/Paint.h>
+#include <krd/platform/ui/PopupMenus.h>
 #include <krd/platform/ui/Presenter.h>
 #include <krd/platform/ui/PrintDialog.h>
 #include <krd/platform/ui/RegisteredMessages.h>
