@@ -15,11 +15,10 @@ END_MESSAGE_MAP()
 CBasePane::CBasePane() = default;
 
 CBasePane::~CBasePane() {
-    // A pane that goes before its frame must not stay in the frame's rows and lists.
+    // A pane that goes before its frame must not stay in the frame's lists (docked panes have
+    // left their rows in ~CPane already).
     if (m_pDockManager != nullptr)
         m_pDockManager->RemovePaneFromDockManager(this);
-    if (m_pDockBarRow != nullptr)
-        m_pDockBarRow->RemovePane(static_cast<CPane*>(this));
 }
 
 BOOL CBasePane::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,

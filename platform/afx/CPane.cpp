@@ -21,6 +21,15 @@ CPane::CPane() {
 CPane::~CPane() {
     if (m_pMiniFrame != nullptr)
         m_pMiniFrame->PaneGone();
+    // Out of its row while the object is still a pane: an emptied row goes with it.
+    if (m_pDockBarRow != nullptr) {
+        if (CDockSite* site = m_pDockBarRow->GetDockSite())
+            site->RemovePaneFromDockSite(this);
+        else
+            m_pDockBarRow->RemovePane(this);
+    }
+    if (m_pDockManager != nullptr)
+        m_pDockManager->RemovePaneFromDockManager(this);
 }
 
 int CPane::OnCreate(LPCREATESTRUCTA createStruct) {
