@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DisplayBackend.h"
+#include "X11Keyboard.h"
 #include "X11Properties.h"
 #include "X11Window.h"
 
@@ -44,6 +45,7 @@ private:
     /// Pointer motion and buttons (press or release; motion has no button).
     void OnButton(const xcb_button_press_event_t& event, bool press);
     void OnWheel(const xcb_button_press_event_t& event);
+    void OnKey(const xcb_key_press_event_t& event, bool down);
     void OnPointer(xcb_window_t id, std::int16_t rootX, std::int16_t rootY, std::uint16_t state,
                    UINT message, WPARAM button, xcb_timestamp_t time);
     /// The station's window of the X window, or null.
@@ -58,6 +60,9 @@ private:
     std::mutex m_mutex; // guards the tables and every XWindow
     std::unordered_map<HWND, x11::XWindow> m_windows;
     std::unordered_map<xcb_window_t, HWND> m_byId;
+    /// Used by the event thread only, once StartEvents has set it up.
+    X11Keyboard m_keyboard;
+    bool m_keyboardReady = false;
 };
 
 } // namespace krd::ui

@@ -75,7 +75,15 @@ void X11Display::EventLoop() {
             OnButton(*reinterpret_cast<xcb_button_press_event_t*>(event),
                      (event->response_type & ~kSyntheticBit) == XCB_BUTTON_PRESS);
             break;
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE:
+            OnKey(*reinterpret_cast<xcb_key_press_event_t*>(event),
+                  (event->response_type & ~kSyntheticBit) == XCB_KEY_PRESS);
+            break;
         default:
+            if (m_keyboardReady &&
+                (event->response_type & ~kSyntheticBit) == m_keyboard.FirstEvent())
+                m_keyboard.OnXkbEvent(*event);
             break;
         }
         std::free(event);
@@ -181,6 +189,16 @@ void X11Display::OnWheel(const xcb_button_press_event_t& event) {
     const int delta = (event.detail == 4 || event.detail == 7) ? WHEEL_DELTA : -WHEEL_DELTA;
     DeliverWheelInput(top, POINT{event.root_x, event.root_y}, KeysOf(event.state), delta,
                       horizontal);
+}
+
+void X11Display::OnKey(const xcb_key_press_event_t& event, bool down) {
+    if (!m_keyboardReady)
+        return;
+    const KeyEvent key = m_keyboard.Translate(event.detail, down, event.time);
+    if (key.virtualKey == 0 && key.character == 0)
+        return; // a key that means nothing to a program
+    if (const HWND top = TopLevelOf(event.event))
+        DeliverKeyInput(top, key);
 }
 
 HWND X11Display::TopLevelOf(xcb_window_t id) {

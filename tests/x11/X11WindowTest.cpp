@@ -25,12 +25,15 @@ namespace {
 
 std::vector<UINT> gMessages;
 std::vector<MSG> gMouse; // mouse messages and WM_COMMAND, with their window and parameters
+std::vector<MSG> gKeys;  // key and character messages
 SIZE gLastSize{};
 
 LRESULT CALLBACK TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     gMessages.push_back(message);
     if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_COMMAND)
         gMouse.push_back(MSG{hwnd, message, wParam, lParam, 0, POINT{}});
+    if (message >= WM_KEYDOWN && message <= WM_SYSCHAR)
+        gKeys.push_back(MSG{hwnd, message, wParam, lParam, 0, POINT{}});
     if (message == WM_SIZE)
         gLastSize = SIZE{LOWORD(lParam), HIWORD(lParam)};
     return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -396,6 +399,69 @@ TEST_F(X11Window, WheelAndDoubleClickReachTheWindowUnderThePointer) {
     }
     EXPECT_TRUE(
         PumpUntil([&] { return Saw(frame, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(30, 40)); }));
+}
+
+/// The characters (WM_CHAR, or WM_SYSCHAR as "S" + character) and the virtual keys of the
+/// key presses (WM_KEYDOWN, WM_SYSKEYDOWN) received, in order.
+std::string Characters() {
+    std::string text;
+    for (const MSG& msg : gKeys) {
+        if (msg.message == WM_SYSCHAR)
+            text += 'S';
+        if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR)
+            text += static_cast<char>(msg.wParam);
+    }
+    return text;
+}
+
+std::vector<WPARAM> PressedKeys() {
+    std::vector<WPARAM> keys;
+    for (const MSG& msg : gKeys)
+        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
+            keys.push_back(msg.wParam);
+    return keys;
+}
+
+TEST_F(X11Window, GermanKeyboardGivesItsCharactersAndTheSystemKeys) {
+    const HWND frame = Create("Tasten", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const xcb_window_t window = Shown("Tasten");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+    // The person switches the desktop to the German layout while the program runs.
+    const std::string layout = std::string("setxkbmap -display ") + std::getenv("DISPLAY") + " de";
+    if (std::system(layout.c_str()) != 0)
+        GTEST_SKIP() << "setxkbmap is not installed (Debian package x11-xkb-utils)";
+    m_client->Focus(window);
+    SetFocus(frame);
+    gKeys.clear();
+    // X key codes of a PC keyboard: Shift 50, AltGr 108, Alt 64; a 38, e 26, f 41, and the
+    // German letters on the keys right of L (ö 47, ä 48), of P (ü 34) and of 0 (ß 20).
+    const auto type = [&](std::initializer_list<int> held, int key) {
+        for (int modifier : held)
+            m_client->Key(modifier, true);
+        m_client->Key(key, true);
+        m_client->Key(key, false);
+        for (int modifier : held)
+            m_client->Key(modifier, false);
+    };
+    type({}, 38);
+    type({50}, 38);
+    type({}, 48);
+    type({}, 47);
+    type({}, 34);
+    type({}, 20);
+    type({108}, 26);
+    type({64}, 41);
+    const std::string expected = "aA\xE4\xF6\xFC\xDF\x80"
+                                 "Sf";
+    EXPECT_TRUE(PumpUntil([&] { return Characters() == expected; })) << Characters();
+    const std::vector<WPARAM> keys = PressedKeys();
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), 'A'), 2) << "a, also with Shift";
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), VK_OEM_7), 1) << "\xE4 by its place";
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), 'E'), 1);
+    EXPECT_TRUE(std::any_of(gKeys.begin(), gKeys.end(), [](const MSG& msg) {
+        return msg.message == WM_SYSKEYDOWN && msg.wParam == 'F' && (msg.lParam & (1 << 29)) != 0;
+    })) << "Alt+F is a system key, for the menu's mnemonic";
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0) << "Shift is up again";
 }
 
 TEST(DisplayChoice, ProgramStartsHeadlessWithoutAReachableDisplay) {

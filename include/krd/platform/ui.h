@@ -24,6 +24,7 @@
 #include <krd/platform/ui/GdiTypes.h>
 #include <krd/platform/ui/Hooks.h>
 #include <krd/platform/ui/KeyState.h>
+#include <krd/platform/ui/KeyboardInput.h>
 #include <krd/platform/ui/LookRenderer.h>
 #include <krd/platform/ui/LookScheme.h>
 #include <krd/platform/ui/Menus.h>
