@@ -104,7 +104,16 @@ X11Display::~X11Display() = default;
 void X11Display::StartEvents() {
     // Without the keyboard extension (a bare server) windows get no keys, but still the pointer.
     m_keyboardReady = m_keyboard.Setup(m_connection);
+    m_clipboard = std::make_unique<X11Clipboard>(m_connection, m_screen, m_atoms);
     std::thread([this] { EventLoop(); }).detach();
+}
+
+void X11Display::OfferClipboardText(std::optional<std::string> utf8) {
+    m_clipboard->Offer(std::move(utf8));
+}
+
+std::optional<std::string> X11Display::ForeignClipboardText() {
+    return m_clipboard->Read();
 }
 
 x11::XWindow& X11Display::CreateLocked(const TopLevelState& state) {

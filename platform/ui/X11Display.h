@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DisplayBackend.h"
+#include "X11Clipboard.h"
 #include "X11Keyboard.h"
 #include "X11Properties.h"
 #include "X11Window.h"
@@ -29,6 +30,8 @@ public:
     void TopLevelChanged(const TopLevelState& state) override;
     void TopLevelDestroyed(HWND hwnd) override;
     void Present(HWND hwnd, cairo_surface_t* surface, const RECT& area) override;
+    void OfferClipboardText(std::optional<std::string> utf8) override;
+    std::optional<std::string> ForeignClipboardText() override;
 
     /// Starts the event thread (once the object has its final address).
     void StartEvents();
@@ -63,6 +66,7 @@ private:
     /// Used by the event thread only, once StartEvents has set it up.
     X11Keyboard m_keyboard;
     bool m_keyboardReady = false;
+    std::unique_ptr<X11Clipboard> m_clipboard;
 };
 
 } // namespace krd::ui

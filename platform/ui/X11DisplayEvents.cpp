@@ -75,6 +75,16 @@ void X11Display::EventLoop() {
             OnButton(*reinterpret_cast<xcb_button_press_event_t*>(event),
                      (event->response_type & ~kSyntheticBit) == XCB_BUTTON_PRESS);
             break;
+        case XCB_SELECTION_REQUEST:
+            m_clipboard->OnSelectionRequest(
+                *reinterpret_cast<xcb_selection_request_event_t*>(event));
+            break;
+        case XCB_SELECTION_CLEAR:
+            m_clipboard->OnSelectionClear(*reinterpret_cast<xcb_selection_clear_event_t*>(event));
+            break;
+        case XCB_SELECTION_NOTIFY:
+            m_clipboard->OnSelectionNotify(*reinterpret_cast<xcb_selection_notify_event_t*>(event));
+            break;
         case XCB_KEY_PRESS:
         case XCB_KEY_RELEASE:
             OnKey(*reinterpret_cast<xcb_key_press_event_t*>(event),

@@ -14,6 +14,7 @@
 #include <cairo.h>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <unistd.h>
@@ -462,6 +463,72 @@ TEST_F(X11Window, GermanKeyboardGivesItsCharactersAndTheSystemKeys) {
         return msg.message == WM_SYSKEYDOWN && msg.wParam == 'F' && (msg.lParam & (1 << 29)) != 0;
     })) << "Alt+F is a system key, for the menu's mnemonic";
     EXPECT_GE(GetKeyState(VK_SHIFT), 0) << "Shift is up again";
+}
+
+/// What a command prints (xclip's output), or nothing when it cannot run.
+std::string OutputOf(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char chunk[256];
+        for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+            output.append(chunk, got);
+        pclose(pipe);
+    }
+    return output;
+}
+
+bool XclipInstalled() {
+    return std::system("command -v xclip >/dev/null 2>&1") == 0;
+}
+
+void CopyAnsiText(HWND owner, const char* text) {
+    const size_t size = std::strlen(text) + 1;
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(GlobalLock(block), text, size);
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+}
+
+TEST_F(X11Window, CopiedTextPastesIntoOtherProgramsAndBack) {
+    if (!XclipInstalled())
+        GTEST_SKIP() << "xclip is not installed (Debian package xclip)";
+    const HWND frame = Create("Ablage", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    // Copied here: another program gets UTF-8 with its own line ends.
+    CopyAnsiText(frame, "Dachfl\xE4"
+                        "che 41,5 m\xB2\r\nGaube \x80 12");
+    EXPECT_EQ(OutputOf("xclip -o -selection clipboard"),
+              "Dachfl\xC3\xA4"
+              "che 41,5 m\xC2\xB2\nGaube \xE2\x82\xAC 12");
+    EXPECT_EQ(OutputOf("xclip -o -selection clipboard -t STRING"), "Dachfl\xE4"
+                                                                   "che 41,5 m\xB2\nGaube ? 12")
+        << "Latin-1 has no euro sign";
+
+    // Copied in another program: this one's clipboard gives it, in both formats.
+    ASSERT_EQ(std::system("printf 'Ortgang \\303\\274ber\\nzwei' | xclip -i -selection clipboard"),
+              0);
+    // The other program's copy reaches this one as the server tells it that it lost the
+    // clipboard; until then the old text is still its own.
+    const std::string expected = "Ortgang \xFC"
+                                 "ber\r\nzwei";
+    std::string pasted;
+    EXPECT_TRUE(PumpUntil([&] {
+        if (!OpenClipboard(frame))
+            return false;
+        const HANDLE block = GetClipboardData(CF_TEXT);
+        pasted = block != nullptr ? static_cast<const char*>(GlobalLock(block)) : "";
+        CloseClipboard();
+        return pasted == expected;
+    })) << pasted;
+    ASSERT_TRUE(OpenClipboard(frame));
+    const HANDLE unicode = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_NE(unicode, nullptr);
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(GlobalLock(unicode))),
+              u"Ortgang \u00FCber\r\nzwei");
+    CloseClipboard();
+    EXPECT_EQ(GetClipboardOwner(), nullptr) << "another program owns the clipboard now";
 }
 
 TEST(DisplayChoice, ProgramStartsHeadlessWithoutAReachableDisplay) {

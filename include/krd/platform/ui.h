@@ -7,6 +7,7 @@
 #include <krd/platform/ui/Accelerators.h>
 #include <krd/platform/ui/CDC.h>
 #include <krd/platform/ui/CGdiObject.h>
+#include <krd/platform/ui/Clipboard.h>
 #include <krd/platform/ui/ControlMessages.h>
 #include <krd/platform/ui/Controls.h>
 #include <krd/platform/ui/Cursor.h>
