@@ -67,8 +67,8 @@ void X11Clipboard::Offer(std::optional<std::string> utf8) {
     std::lock_guard lock(m_mutex);
     const bool offering = utf8.has_value();
     m_offered = std::move(utf8);
-    xcb_set_selection_owner(m_connection, offering ? m_window : xcb_window_t{XCB_WINDOW_NONE}, m_atoms.clipboard,
-                            XCB_CURRENT_TIME);
+    xcb_set_selection_owner(m_connection, offering ? m_window : xcb_window_t{XCB_WINDOW_NONE},
+                            m_atoms.clipboard, XCB_CURRENT_TIME);
     xcb_flush(m_connection);
 }
 

@@ -129,7 +129,7 @@ x11::XWindow& X11Display::CreateLocked(const TopLevelState& state) {
         XCB_BACK_PIXMAP_NONE, XCB_GRAVITY_NORTH_WEST, layout.managed ? 0u : 1u,
         XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_BUTTON_PRESS |
             XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
-            XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
+            XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE};
     xcb_create_window(
         m_connection, XCB_COPY_FROM_PARENT, window.id, m_screen->root,
         static_cast<std::int16_t>(layout.area.left), static_cast<std::int16_t>(layout.area.top),

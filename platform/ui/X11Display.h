@@ -49,6 +49,11 @@ private:
     void OnButton(const xcb_button_press_event_t& event, bool press);
     void OnWheel(const xcb_button_press_event_t& event);
     void OnKey(const xcb_key_press_event_t& event, bool down);
+    /// The window manager (or a program) gave the window the keyboard, or took it away.
+    void OnFocus(const xcb_focus_in_event_t& event, bool in);
+    /// On the window's thread: the window becomes the active one, its focus where it was.
+    void Activate(HWND hwnd);
+    void Deactivate(HWND hwnd);
     void OnPointer(xcb_window_t id, std::int16_t rootX, std::int16_t rootY, std::uint16_t state,
                    UINT message, WPARAM button, xcb_timestamp_t time);
     /// The station's window of the X window, or null.

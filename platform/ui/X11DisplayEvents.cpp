@@ -8,6 +8,7 @@
 #include <krd/platform/ui/Window.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace krd::ui {
 namespace {
@@ -84,6 +85,11 @@ void X11Display::EventLoop() {
             break;
         case XCB_SELECTION_NOTIFY:
             m_clipboard->OnSelectionNotify(*reinterpret_cast<xcb_selection_notify_event_t*>(event));
+            break;
+        case XCB_FOCUS_IN:
+        case XCB_FOCUS_OUT:
+            OnFocus(*reinterpret_cast<xcb_focus_in_event_t*>(event),
+                    (event->response_type & ~kSyntheticBit) == XCB_FOCUS_IN);
             break;
         case XCB_KEY_PRESS:
         case XCB_KEY_RELEASE:
@@ -209,6 +215,53 @@ void X11Display::OnKey(const xcb_key_press_event_t& event, bool down) {
         return; // a key that means nothing to a program
     if (const HWND top = TopLevelOf(event.event))
         DeliverKeyInput(top, key);
+}
+
+void X11Display::OnFocus(const xcb_focus_in_event_t& event, bool in) {
+    // Focus moving inside the window, or for a grab (a menu of the window manager), is no change
+    // of the active window.
+    if (event.mode == XCB_NOTIFY_MODE_GRAB || event.mode == XCB_NOTIFY_MODE_UNGRAB ||
+        event.detail == XCB_NOTIFY_DETAIL_INFERIOR || event.detail == XCB_NOTIFY_DETAIL_POINTER)
+        return;
+    const HWND hwnd = TopLevelOf(event.event);
+    if (hwnd == nullptr)
+        return;
+    if (in) {
+        RunOnWindowThread(hwnd, [this, hwnd] { Activate(hwnd); });
+    } else {
+        RunOnWindowThread(hwnd, [this, hwnd] { Deactivate(hwnd); });
+    }
+}
+
+void X11Display::Activate(HWND hwnd) {
+    if (!IsWindow(hwnd) || !IsWindowEnabled(hwnd))
+        return;
+    HWND restore = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto found = m_windows.find(hwnd); found != m_windows.end())
+            restore = std::exchange(found->second.lastFocus, nullptr);
+    }
+    if (GetActiveWindow() != hwnd)
+        SetActiveWindow(hwnd);
+    const HWND focus = GetFocus();
+    if (focus == hwnd || (focus != nullptr && IsChild(hwnd, focus)))
+        return; // the window put the focus where it wants it
+    SetFocus(restore != nullptr && IsWindow(restore) && IsChild(hwnd, restore) ? restore : hwnd);
+}
+
+void X11Display::Deactivate(HWND hwnd) {
+    if (!IsWindow(hwnd) || GetActiveWindow() != hwnd)
+        return;
+    const HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(hwnd, focus)) {
+        std::lock_guard lock(m_mutex);
+        if (auto found = m_windows.find(hwnd); found != m_windows.end())
+            found->second.lastFocus = focus;
+    }
+    SetActiveWindow(nullptr);
+    if (focus == hwnd || (focus != nullptr && IsChild(hwnd, focus)))
+        SetFocus(nullptr);
 }
 
 HWND X11Display::TopLevelOf(xcb_window_t id) {

@@ -465,6 +465,31 @@ TEST_F(X11Window, GermanKeyboardGivesItsCharactersAndTheSystemKeys) {
     EXPECT_GE(GetKeyState(VK_SHIFT), 0) << "Shift is up again";
 }
 
+TEST_F(X11Window, KeyboardFocusFromTheWindowManagerActivatesAndRestoresTheFocus) {
+    const HWND first = Create("Erstes", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const HWND field = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10,
+                                       120, 24, first, nullptr, nullptr, nullptr);
+    const HWND second =
+        Create("Zweites", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, RECT{500, 40, 800, 240});
+    const xcb_window_t firstId = Shown("Erstes");
+    const xcb_window_t secondId = Shown("Zweites");
+    ASSERT_NE(firstId, XCB_WINDOW_NONE);
+    ASSERT_NE(secondId, XCB_WINDOW_NONE);
+
+    m_client->Focus(firstId);
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == first; }));
+    EXPECT_EQ(GetFocus(), first);
+    SetFocus(field); // the person clicks into the field
+    gMessages.clear();
+    m_client->Focus(secondId);
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == second; }));
+    EXPECT_EQ(GetFocus(), second);
+    EXPECT_GT(Count(WM_ACTIVATE), 0);
+    m_client->Focus(firstId);
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == first; }));
+    EXPECT_EQ(GetFocus(), field) << "back where the person left it";
+}
+
 /// What a command prints (xclip's output), or nothing when it cannot run.
 std::string OutputOf(const std::string& command) {
     std::string output;
