@@ -52,6 +52,24 @@ RECT Union(const RECT& a, const RECT& b) {
 
 } // namespace
 
+SIZE HeadlessScreenSize() {
+    static const SIZE size = [] {
+        const auto read = [](const char* name, LONG fallback) {
+            const char* value = std::getenv(name);
+            return value != nullptr && std::atoi(value) > 0 ? static_cast<LONG>(std::atoi(value))
+                                                            : fallback;
+        };
+        return SIZE{read("KRD_SCREEN_WIDTH", 1920), read("KRD_SCREEN_HEIGHT", 1080)};
+    }();
+    return size;
+}
+
+std::vector<MonitorArea> DisplayBackend::Monitors() {
+    const SIZE size = HeadlessScreenSize();
+    const RECT screen{0, 0, size.cx, size.cy};
+    return {MonitorArea{screen, screen}};
+}
+
 DisplayBackend& TheDisplay() {
     // Made once and never destroyed: the display's event thread may outlive main.
     static DisplayBackend* display = ChooseDisplay().release();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace krd::ui {
 
@@ -26,6 +27,13 @@ struct TopLevelState {
     std::string className;
     /// The owner is disabled while the window is up: the window is modal for it.
     bool ownerDisabled = false;
+};
+
+/// One screen of the display: all of it, and the part programs should keep their windows in
+/// (without the desktop's panels). Screen coordinates.
+struct MonitorArea {
+    RECT monitor{};
+    RECT work{};
 };
 
 /// The display below the station. Every function may be called from any thread; none is
@@ -48,7 +56,16 @@ public:
     virtual void OfferClipboardText(std::optional<std::string> utf8) { (void)utf8; }
     /// The text another program on the display offers (UTF-8), or nothing.
     virtual std::optional<std::string> ForeignClipboardText() { return std::nullopt; }
+
+    /// The screens, the primary one first (never empty). Headless: one screen of the station's
+    /// size (KRD_SCREEN_WIDTH and KRD_SCREEN_HEIGHT, else 1920 by 1080).
+    virtual std::vector<MonitorArea> Monitors();
+    /// The resolution the desktop asks programs to draw at, or 0 when it says none.
+    virtual int DesktopDpi() { return 0; }
 };
+
+/// The headless station's screen: KRD_SCREEN_WIDTH by KRD_SCREEN_HEIGHT, else 1920 by 1080.
+SIZE HeadlessScreenSize();
 
 /// Another program on the display took the clipboard: what this process put in is gone.
 void ClipboardTakenByAnotherProgram();

@@ -1,6 +1,8 @@
 // Screen.cpp: the headless screen's resolution from KRD_DPI and its pixel surface.
 #include "Screen.h"
 
+#include "DisplayBackend.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -9,15 +11,18 @@ namespace krd {
 
 namespace {
 
+/// KRD_DPI when it holds a whole number from 24 to 2400; else what the desktop asks for
+/// (Xft.dpi on X11); else 96.
 int ReadDpiSetting() {
     const char* text = std::getenv("KRD_DPI");
-    if (!text || !*text)
-        return 96;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (*end != '\0' || value < 24 || value > 2400)
-        return 96;
-    return static_cast<int>(value);
+    if (text != nullptr && *text != '\0') {
+        char* end = nullptr;
+        const long value = std::strtol(text, &end, 10);
+        if (*end == '\0' && value >= 24 && value <= 2400)
+            return static_cast<int>(value);
+    }
+    const int desktop = ui::TheDisplay().DesktopDpi();
+    return desktop >= 24 && desktop <= 2400 ? desktop : 96;
 }
 
 } // namespace

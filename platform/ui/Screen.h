@@ -6,7 +6,7 @@
 namespace krd {
 
 /// Dots per inch of the screen in both directions: KRD_DPI when it holds a whole number from 24
-/// to 2400, else 96. Read once per process.
+/// to 2400, else the desktop's (Xft.dpi on X11), else 96. Read once per process.
 int ScreenDpi();
 /// A length in design pixels (at 96 dots per inch) at the screen's resolution, rounded.
 int ScaleToScreen(int designPixels);

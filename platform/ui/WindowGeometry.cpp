@@ -205,19 +205,12 @@ BOOL ClientToScreen(HWND hWnd, LPPOINT point) {
 }
 
 int GetSystemMetrics(int index) {
-    static const int width = [] {
-        const char* value = std::getenv("KRD_SCREEN_WIDTH");
-        return value != nullptr && std::atoi(value) > 0 ? std::atoi(value) : 1920;
-    }();
-    static const int height = [] {
-        const char* value = std::getenv("KRD_SCREEN_HEIGHT");
-        return value != nullptr && std::atoi(value) > 0 ? std::atoi(value) : 1080;
-    }();
+    const auto screen = [] { return TheDisplay().Monitors().front().monitor; };
     switch (index) {
     case SM_CXSCREEN:
-        return width;
+        return screen().right - screen().left;
     case SM_CYSCREEN:
-        return height;
+        return screen().bottom - screen().top;
     case SM_CXBORDER:
     case SM_CYBORDER:
         return 1;

@@ -1,5 +1,6 @@
 // X11Display.cpp: the connection, and top-level windows as X11 windows.
 #include "X11Display.h"
+#include "X11Screens.h"
 
 #include <cairo-xcb.h>
 
@@ -105,7 +106,25 @@ void X11Display::StartEvents() {
     // Without the keyboard extension (a bare server) windows get no keys, but still the pointer.
     m_keyboardReady = m_keyboard.Setup(m_connection);
     m_clipboard = std::make_unique<X11Clipboard>(m_connection, m_screen, m_atoms);
+    m_desktopDpi = x11::ReadDesktopDpi(m_connection, m_screen);
+    ReadScreens();
+    // The root window tells when the screens change size and when the work area changes.
+    const std::uint32_t rootEvents[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                                        XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_change_window_attributes(m_connection, m_screen->root, XCB_CW_EVENT_MASK, rootEvents);
+    xcb_flush(m_connection);
     std::thread([this] { EventLoop(); }).detach();
+}
+
+void X11Display::ReadScreens() {
+    std::vector<MonitorArea> monitors = x11::ReadMonitors(m_connection, m_screen, m_atoms);
+    std::lock_guard lock(m_mutex);
+    m_monitors = std::move(monitors);
+}
+
+std::vector<MonitorArea> X11Display::Monitors() {
+    std::lock_guard lock(m_mutex);
+    return m_monitors;
 }
 
 void X11Display::OfferClipboardText(std::optional<std::string> utf8) {

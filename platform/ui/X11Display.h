@@ -32,6 +32,8 @@ public:
     void Present(HWND hwnd, cairo_surface_t* surface, const RECT& area) override;
     void OfferClipboardText(std::optional<std::string> utf8) override;
     std::optional<std::string> ForeignClipboardText() override;
+    std::vector<MonitorArea> Monitors() override;
+    int DesktopDpi() override { return m_desktopDpi; }
 
     /// Starts the event thread (once the object has its final address).
     void StartEvents();
@@ -45,6 +47,8 @@ private:
     void OnExpose(const xcb_expose_event_t& event);
     void OnConfigure(const xcb_configure_notify_event_t& event, bool fromWindowManager);
     void OnClientMessage(const xcb_client_message_event_t& event);
+    /// The screens changed (the root window's size, or the desktop's work area).
+    void ReadScreens();
     /// Pointer motion and buttons (press or release; motion has no button).
     void OnButton(const xcb_button_press_event_t& event, bool press);
     void OnWheel(const xcb_button_press_event_t& event);
@@ -72,6 +76,9 @@ private:
     X11Keyboard m_keyboard;
     bool m_keyboardReady = false;
     std::unique_ptr<X11Clipboard> m_clipboard;
+    /// The screens, read at the start and again when the root window or the work area changes.
+    std::vector<MonitorArea> m_monitors;
+    int m_desktopDpi = 0;
 };
 
 } // namespace krd::ui

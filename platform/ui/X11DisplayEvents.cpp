@@ -59,8 +59,17 @@ void X11Display::EventLoop() {
         case XCB_EXPOSE:
             OnExpose(*reinterpret_cast<xcb_expose_event_t*>(event));
             break;
-        case XCB_CONFIGURE_NOTIFY:
-            OnConfigure(*reinterpret_cast<xcb_configure_notify_event_t*>(event), synthetic);
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto& configure = *reinterpret_cast<xcb_configure_notify_event_t*>(event);
+            if (configure.window == m_screen->root)
+                ReadScreens();
+            else
+                OnConfigure(configure, synthetic);
+            break;
+        }
+        case XCB_PROPERTY_NOTIFY:
+            if (reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == m_atoms.netWorkarea)
+                ReadScreens();
             break;
         case XCB_CLIENT_MESSAGE:
             OnClientMessage(*reinterpret_cast<xcb_client_message_event_t*>(event));

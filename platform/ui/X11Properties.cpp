@@ -65,7 +65,7 @@ void SendToRoot(xcb_connection_t* connection, xcb_window_t root, xcb_window_t wi
 } // namespace
 
 bool InternAtoms(xcb_connection_t* connection, Atoms& atoms) {
-    const std::array<std::pair<xcb_atom_t*, const char*>, 21> names{{
+    const std::array<std::pair<xcb_atom_t*, const char*>, 22> names{{
         {&atoms.wmProtocols, "WM_PROTOCOLS"},
         {&atoms.wmDeleteWindow, "WM_DELETE_WINDOW"},
         {&atoms.wmChangeState, "WM_CHANGE_STATE"},
@@ -87,6 +87,7 @@ bool InternAtoms(xcb_connection_t* connection, Atoms& atoms) {
         {&atoms.text, "TEXT"},
         {&atoms.incr, "INCR"},
         {&atoms.clipboardProperty, "KRD_CLIPBOARD"},
+        {&atoms.netWorkarea, "_NET_WORKAREA"},
     }};
     // All requests first, then the replies: one round trip instead of one per atom.
     std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};

@@ -15,7 +15,7 @@ struct Atoms {
     xcb_atom_t wmProtocols, wmDeleteWindow, wmChangeState, wmClientMachine, utf8String, netWmName,
         netWmPid, netWmState, netWmStateModal, netWmStateMaxVert, netWmStateMaxHorz,
         netWmWindowType, typeNormal, typeDialog, typeTooltip, typePopupMenu, clipboard, targets,
-        text, incr, clipboardProperty;
+        text, incr, clipboardProperty, netWorkarea;
 };
 
 /// Interns the atoms; false when the server does not answer.

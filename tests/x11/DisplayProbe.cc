@@ -1,4 +1,5 @@
-// A program of the family that opens a window and says on which display it appeared.
+// A program of the family that opens a window and says on which display it appeared and what
+// it learns there of the screen.
 #include <krd/krd.h>
 
 #include <cstdio>
@@ -33,6 +34,18 @@ int main() {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageA(&msg);
     std::printf("%s\n", krd::DisplayBackendName());
+    // The screen as the program sees it: resolution, work area, size and screens.
+    const HDC dc = GetDC(hwnd);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    ReleaseDC(hwnd, dc);
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoA(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info);
+    std::printf("dpi %d work %d,%d,%d,%d screen %dx%d primary %lu\n", dpi, work.left, work.top,
+                work.right, work.bottom, GetSystemMetrics(SM_CXSCREEN),
+                GetSystemMetrics(SM_CYSCREEN), static_cast<unsigned long>(info.dwFlags));
     DestroyWindow(hwnd);
     return 0;
 }

@@ -154,6 +154,20 @@ void X11Client::Key(int keycode, bool press) const {
     xcb_flush(m_connection);
 }
 
+void X11Client::SetRootText(const char* property, const std::string& text) const {
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, Atom(property),
+                        XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(text.size()), text.data());
+    xcb_flush(m_connection);
+}
+
+void X11Client::SetRootValues(const char* property,
+                              const std::vector<std::uint32_t>& values) const {
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, Atom(property),
+                        XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(values.size()),
+                        values.data());
+    xcb_flush(m_connection);
+}
+
 void X11Client::Focus(xcb_window_t window) const {
     xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
     xcb_flush(m_connection);

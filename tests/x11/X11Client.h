@@ -44,6 +44,9 @@ public:
     void Button(int button, bool press) const;
     /// What a person does with the keyboard (XTEST): press or release the key of the X key code.
     void Key(int keycode, bool press) const;
+    /// What a desktop sets on the root window: its resources (Xft.dpi) and its work area.
+    void SetRootText(const char* property, const std::string& text) const;
+    void SetRootValues(const char* property, const std::vector<std::uint32_t>& values) const;
     /// What a window manager does when the person clicks into a window: it gets the keys.
     void Focus(xcb_window_t window) const;
 

@@ -556,6 +556,27 @@ TEST_F(X11Window, CopiedTextPastesIntoOtherProgramsAndBack) {
     EXPECT_EQ(GetClipboardOwner(), nullptr) << "another program owns the clipboard now";
 }
 
+TEST_F(X11Window, ProgramTakesResolutionAndWorkAreaFromTheDesktop) {
+    // What a desktop with a panel at the top and a 150 % scale sets for its programs.
+    m_client->SetRootText("RESOURCE_MANAGER", "Xft.antialias:\t1\nXft.dpi:\t144\n");
+    m_client->SetRootValues("_NET_WORKAREA", {0, 30, 1280, 994});
+    struct Case {
+        const char* dpiSetting; // KRD_DPI; null: none
+        const char* expected;
+    } cases[] = {
+        {nullptr, "dpi 144 work 0,30,1280,1024 screen 1280x1024 primary 1"},
+        {"120", "dpi 120 work 0,30,1280,1024 screen 1280x1024 primary 1"},
+    };
+    for (const Case& c : cases) {
+        c.dpiSetting ? ::setenv("KRD_DPI", c.dpiSetting, 1) : ::unsetenv("KRD_DPI");
+        krd::test::HelperProcess probe({KRD_DISPLAY_PROBE});
+        EXPECT_EQ(probe.ReadLine(), "x11");
+        EXPECT_EQ(probe.ReadLine(), c.expected);
+        EXPECT_EQ(probe.WaitExit(), 0);
+    }
+    ::unsetenv("KRD_DPI");
+}
+
 TEST(DisplayChoice, ProgramStartsHeadlessWithoutAReachableDisplay) {
     std::unique_ptr<XvfbServer> server;
     if (XvfbServer::Installed())

@@ -32,6 +32,7 @@
 #include <krd/platform/ui/MessageBox.h>
 #include <krd/platform/ui/MessageQueue.h>
 #include <krd/platform/ui/ModalLoop.h>
+#include <krd/platform/ui/Monitors.h>
 #include <krd/platform/ui/MouseInput.h>
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/PopupMenus.h>
