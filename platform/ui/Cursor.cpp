@@ -4,6 +4,9 @@
 #include <krd/platform/ui/Cursor.h>
 #include <krd/platform/ui/Presenter.h>
 
+#include "DisplayBackend.h"
+#include "SystemCursors.h"
+
 #include <cstdint>
 
 namespace {
@@ -30,6 +33,14 @@ HCURSOR SystemCursor(std::uintptr_t id) {
 
 } // namespace
 
+UINT krd::ui::SystemCursorIdOf(HCURSOR cursor) {
+    const auto value = reinterpret_cast<std::uintptr_t>(cursor);
+    return value >= kCursorHandleBase + kFirstSystemCursor &&
+                   value <= kCursorHandleBase + kLastSystemCursor
+               ? static_cast<UINT>(value - kCursorHandleBase)
+               : 0;
+}
+
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
     const auto id = reinterpret_cast<std::uintptr_t>(name);
     if (instance != nullptr || !IS_INTRESOURCE(name) || id < kFirstSystemCursor ||
@@ -48,8 +59,10 @@ HCURSOR SetCursor(HCURSOR cursor) {
         previous = state.current;
         state.current = cursor;
     }
-    if (previous != cursor)
+    if (previous != cursor) {
+        krd::ui::TheDisplay().ShowCursor(cursor);
         krd::GetPresenter()->CursorChanged(cursor);
+    }
     return previous;
 }
 

@@ -2,10 +2,12 @@
 #include <krd/platform/ui/DeviceContext.h>
 #include <krd/platform/ui/LookRenderer.h>
 #include <krd/platform/ui/MessageQueue.h>
+#include <krd/platform/ui/MouseInput.h>
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
 
 #include "DisplayBackend.h"
+#include "HitTest.h"
 #include "LookCanvas.h"
 #include "PaintDc.h"
 #include "StationState.h"
@@ -157,6 +159,11 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_QUERYENDSESSION:
         return TRUE;
+    case WM_NCHITTEST:
+        return krd::ui::DefaultHitTest(
+            hWnd, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+    case WM_SETCURSOR:
+        return krd::ui::DefaultSetCursor(hWnd, wParam, lParam);
     default:
         return 0;
     }

@@ -57,6 +57,10 @@ public:
     /// The text another program on the display offers (UTF-8), or nothing.
     virtual std::optional<std::string> ForeignClipboardText() { return std::nullopt; }
 
+    /// The program's cursor changed (SetCursor): the display shows it over the program's
+    /// windows. Headless: nothing to show.
+    virtual void ShowCursor(HCURSOR cursor) { (void)cursor; }
+
     /// The screens, the primary one first (never empty). Headless: one screen of the station's
     /// size (KRD_SCREEN_WIDTH and KRD_SCREEN_HEIGHT, else 1920 by 1080).
     virtual std::vector<MonitorArea> Monitors();

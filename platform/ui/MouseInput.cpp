@@ -4,6 +4,7 @@
 #include <krd/platform/ui/MouseInput.h>
 #include <krd/platform/ui/Window.h>
 
+#include "DisplayBackend.h"
 #include "PointerTarget.h"
 #include "StationState.h"
 
@@ -84,6 +85,16 @@ LPARAM PointParam(POINT point) {
     return MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
 }
 
+/// Asks the window, on its own thread, which part the pointer is on and lets it set the cursor
+/// for it, as before every move and press that is not captured.
+void AskForCursor(HWND target, POINT screen, UINT message) {
+    RunOnWindowThread(target, [target, screen, message] {
+        const LRESULT hit = SendMessageA(target, WM_NCHITTEST, 0, PointParam(screen));
+        SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                     MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
+    });
+}
+
 } // namespace
 
 HWND DeliverPointerInput(HWND topLevel, POINT screen, UINT message, WPARAM keys, DWORD time) {
@@ -91,6 +102,9 @@ HWND DeliverPointerInput(HWND topLevel, POINT screen, UINT message, WPARAM keys,
     const HWND target = PointerTarget(topLevel, screen, client);
     if (target == nullptr)
         return nullptr;
+    if (CaptureOfThreadOf(topLevel) == nullptr &&
+        (message == WM_MOUSEMOVE || IsButtonDown(message)))
+        AskForCursor(target, screen, message);
     PostMessageA(target, WithDoubleClick(target, message, screen, time), keys, PointParam(client));
     return target;
 }

@@ -3,6 +3,7 @@
 
 #include <krd/platform/base/CString.h>
 #include <krd/platform/base/LastError.h>
+#include <krd/platform/ui/Cursor.h>
 #include <krd/platform/ui/Dialogs.h>
 #include <krd/platform/ui/Window.h>
 
@@ -27,20 +28,21 @@ void AddSystemClassesLocked(Station& station) KRD_REQUIRES(gStationLock) {
     // Static text, buttons and progress bars keep their values in window extra bytes, like
     // those of the system; the others keep a state object of their own.
     constexpr int font = sizeof(LONG_PTR);
+    const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    const HCURSOR beam = LoadCursorA(nullptr, IDC_IBEAM);
     AddClassLocked(station, WindowClass{"Static", 0, 0, StaticControlProc, font, nullptr, nullptr,
-                                        nullptr, nullptr});
-    AddClassLocked(station,
-                   WindowClass{"Button", 0, CS_DBLCLKS, ButtonControlProc, font + 2 * sizeof(LONG),
-                               nullptr, nullptr, nullptr, nullptr});
+                                        arrow, nullptr});
+    AddClassLocked(station, WindowClass{"Button", 0, CS_DBLCLKS, ButtonControlProc,
+                                        font + 2 * sizeof(LONG), nullptr, nullptr, arrow, nullptr});
     AddClassLocked(station,
                    WindowClass{PROGRESS_CLASSA, 0, 0, ProgressControlProc, font + 4 * sizeof(LONG),
                                nullptr, nullptr, nullptr, nullptr});
     AddClassLocked(station, WindowClass{"Edit", 0, CS_DBLCLKS, EditControlProc, 0, nullptr, nullptr,
-                                        nullptr, nullptr});
+                                        beam, nullptr});
     AddClassLocked(station, WindowClass{"ListBox", 0, CS_DBLCLKS, ListBoxControlProc, 0, nullptr,
-                                        nullptr, nullptr, nullptr});
+                                        nullptr, arrow, nullptr});
     AddClassLocked(station, WindowClass{"ComboBox", 0, CS_DBLCLKS, ComboBoxControlProc, 0, nullptr,
-                                        nullptr, nullptr, nullptr});
+                                        nullptr, arrow, nullptr});
     AddClassLocked(station, WindowClass{kComboListClass, 0, CS_DBLCLKS, ComboListControlProc, 0,
                                         nullptr, nullptr, nullptr, nullptr});
     AddClassLocked(station, WindowClass{"#32768", 0, CS_SAVEBITS, PopupMenuProc,
@@ -48,7 +50,7 @@ void AddSystemClassesLocked(Station& station) KRD_REQUIRES(gStationLock) {
     // Dialogs keep their reply, dialog procedure and user value in their extra bytes and are
     // filled with the face colour of controls (a system colour is given as its index + 1).
     AddClassLocked(station, WindowClass{WC_DIALOG, 0, CS_DBLCLKS | CS_SAVEBITS, DefDlgProcA,
-                                        DLGWINDOWEXTRA, nullptr, nullptr, nullptr,
+                                        DLGWINDOWEXTRA, nullptr, nullptr, arrow,
                                         reinterpret_cast<HBRUSH>(kButtonFaceBrush)});
 }
 

@@ -106,6 +106,7 @@ void X11Display::StartEvents() {
     // Without the keyboard extension (a bare server) windows get no keys, but still the pointer.
     m_keyboardReady = m_keyboard.Setup(m_connection);
     m_clipboard = std::make_unique<X11Clipboard>(m_connection, m_screen, m_atoms);
+    m_cursors = std::make_unique<X11Cursors>(m_connection, m_screen);
     m_desktopDpi = x11::ReadDesktopDpi(m_connection, m_screen);
     ReadScreens();
     // The root window tells when the screens change size and when the work area changes.
@@ -120,6 +121,18 @@ void X11Display::ReadScreens() {
     std::vector<MonitorArea> monitors = x11::ReadMonitors(m_connection, m_screen, m_atoms);
     std::lock_guard lock(m_mutex);
     m_monitors = std::move(monitors);
+}
+
+void X11Display::ShowCursor(HCURSOR cursor) {
+    std::lock_guard lock(m_mutex);
+    // A cursor the theme lacks, or none at all, leaves the one shown.
+    const xcb_cursor_t shown = m_cursors->CursorOf(cursor);
+    if (shown == XCB_CURSOR_NONE || shown == m_cursor)
+        return;
+    m_cursor = shown;
+    for (const auto& [hwnd, window] : m_windows)
+        xcb_change_window_attributes(m_connection, window.id, XCB_CW_CURSOR, &m_cursor);
+    xcb_flush(m_connection);
 }
 
 std::vector<MonitorArea> X11Display::Monitors() {
@@ -157,6 +170,8 @@ x11::XWindow& X11Display::CreateLocked(const TopLevelState& state) {
         XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual,
         XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK,
         values);
+    if (m_cursor != XCB_CURSOR_NONE)
+        xcb_change_window_attributes(m_connection, window.id, XCB_CW_CURSOR, &m_cursor);
     x11::Identity identity;
     identity.instanceName = program_invocation_short_name;
     identity.className = state.className;

@@ -3,6 +3,7 @@
 
 #include "DisplayBackend.h"
 #include "X11Clipboard.h"
+#include "X11Cursors.h"
 #include "X11Keyboard.h"
 #include "X11Properties.h"
 #include "X11Window.h"
@@ -33,6 +34,7 @@ public:
     void OfferClipboardText(std::optional<std::string> utf8) override;
     std::optional<std::string> ForeignClipboardText() override;
     std::vector<MonitorArea> Monitors() override;
+    void ShowCursor(HCURSOR cursor) override;
     int DesktopDpi() override { return m_desktopDpi; }
 
     /// Starts the event thread (once the object has its final address).
@@ -76,6 +78,8 @@ private:
     X11Keyboard m_keyboard;
     bool m_keyboardReady = false;
     std::unique_ptr<X11Clipboard> m_clipboard;
+    std::unique_ptr<X11Cursors> m_cursors;   // guarded by m_mutex
+    xcb_cursor_t m_cursor = XCB_CURSOR_NONE; // the one the windows show, guarded by m_mutex
     /// The screens, read at the start and again when the root window or the work area changes.
     std::vector<MonitorArea> m_monitors;
     int m_desktopDpi = 0;

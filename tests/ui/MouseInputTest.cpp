@@ -159,4 +159,51 @@ TEST_F(Pointer, WheelGoesToTheWindowUnderThePointerWithScreenCoordinates) {
     EXPECT_EQ(TakeMouseMessage().message, static_cast<UINT>(WM_MOUSEHWHEEL));
 }
 
+TEST(HitTest, PartsOfASizableFrame) {
+    const HWND frame = Recorder::Create("Rahmen", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, 0,
+                                        RECT{100, 100, 500, 400});
+    RECT window{};
+    GetWindowRect(frame, &window);
+    POINT client{0, 0};
+    ClientToScreen(frame, &client);
+    struct Case {
+        const char* what;
+        POINT point;
+        LRESULT hit;
+    } cases[] = {
+        {"client area", {300, 300}, HTCLIENT},
+        {"caption", {300, (window.top + client.y) / 2 + 1}, HTCAPTION},
+        {"left edge", {window.left, 300}, HTLEFT},
+        {"bottom edge", {300, window.bottom - 1}, HTBOTTOM},
+        {"top left corner", {window.left, window.top}, HTTOPLEFT},
+        {"bottom right corner", {window.right - 1, window.bottom - 1}, HTBOTTOMRIGHT},
+        {"outside", {50, 50}, HTNOWHERE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SendMessageA(frame, WM_NCHITTEST, 0, MAKELPARAM(c.point.x, c.point.y)), c.hit)
+            << c.what;
+    DestroyWindow(frame);
+}
+
+TEST_F(Pointer, CursorFollowsTheWindowUnderThePointer) {
+    const HWND field = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 150, 10, 100, 24,
+                                       m_frame, nullptr, nullptr, nullptr);
+    const HWND button = CreateWindowExA(0, "Button", "OK", WS_CHILD | WS_VISIBLE, 150, 50, 100, 24,
+                                        m_frame, nullptr, nullptr, nullptr);
+    const auto cursorOver = [&](POINT screen) {
+        krd::ui::DeliverPointerInput(m_frame, screen, WM_MOUSEMOVE, 0, 1);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) // runs the display's work too
+            DispatchMessageA(&msg);
+        return GetCursor();
+    };
+    EXPECT_EQ(cursorOver(POINT{260, 120}), LoadCursorA(nullptr, IDC_IBEAM)) << "a text field";
+    EXPECT_EQ(cursorOver(POINT{260, 160}), LoadCursorA(nullptr, IDC_ARROW)) << "a button";
+    BeginWaitCursor();
+    EXPECT_EQ(cursorOver(POINT{260, 120}), LoadCursorA(nullptr, IDC_WAIT)) << "while busy";
+    EndWaitCursor();
+    DestroyWindow(field);
+    DestroyWindow(button);
+}
+
 } // namespace
