@@ -18,6 +18,7 @@
 #include <krd/platform/afx/CFileDialog.h>
 #include <krd/platform/afx/CFrameWnd.h>
 #include <krd/platform/afx/CFrameWndEx.h>
+#include <krd/platform/afx/CImageList.h>
 #include <krd/platform/afx/CListBox.h>
 #include <krd/platform/afx/CMFCButton.h>
 #include <krd/platform/afx/CMFCToolBarImages.h>
