@@ -30,4 +30,7 @@ HICON InsertIcon(ArgbImage image, bool shared);
 /// A built-in picture for the stock icon id (32512 to 32518) in the size, or false.
 bool StockIconImage(std::uintptr_t id, int size, ArgbImage& image);
 
+/// A built-in picture of the shell (a KRD_SHELL_ICON_ kind) in the size, or false.
+bool ShellIconImage(int kind, int size, ArgbImage& image);
+
 } // namespace krd::gdi

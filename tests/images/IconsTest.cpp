@@ -1,6 +1,7 @@
 // IconsTest.cpp: icons from icon groups, .ico and .bmp files and the stock pictures; the image
 // chosen for a size; drawing, taking apart and copying icons; damaged icon files.
 #include <krd/platform/base/LastError.h>
+#include <krd/platform/system.h>
 #include <krd/platform/ui.h>
 
 #include "ImageCanvas.h"
@@ -212,11 +213,21 @@ TEST(Icons, StockIconsAreDistinctPictures) {
     EXPECT_EQ(pictures.size(), 7u);
     EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(32519)), nullptr);
 
-    ImageCanvas sheet(7 * 36, 36, RGB(212, 208, 200));
+    // The stock icons, then the shell's drive, folder and document.
+    ImageCanvas sheet(10 * 36, 36, RGB(212, 208, 200));
     int x = 2;
     for (LPCSTR id : {IDI_APPLICATION, IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK,
                       IDI_WINLOGO, IDI_SHIELD}) {
         DrawIcon(sheet.dc(), x, 2, LoadIconA(nullptr, id));
+        x += 36;
+    }
+    for (DWORD attributes : {0u, DWORD(FILE_ATTRIBUTE_DIRECTORY), DWORD(FILE_ATTRIBUTE_NORMAL)}) {
+        SHFILEINFOA info{};
+        const char* path = attributes == 0 ? "C:" : "C:\\Dach";
+        const UINT flags = SHGFI_ICON | (attributes ? SHGFI_USEFILEATTRIBUTES : 0u);
+        ASSERT_NE(SHGetFileInfoA(path, attributes, &info, sizeof info, flags), 0u);
+        DrawIcon(sheet.dc(), x, 2, info.hIcon);
+        DestroyIcon(info.hIcon);
         x += 36;
     }
     sheet.Save("stock-icons.png");

@@ -36,6 +36,7 @@
 #include <krd/platform/ui/Presenter.h>
 #include <krd/platform/ui/PrintDialog.h>
 #include <krd/platform/ui/RegisteredMessages.h>
+#include <krd/platform/ui/ShellFileInfo.h>
 #include <krd/platform/ui/WinUser.h>
 #include <krd/platform/ui/Window.h>
 #include <krd/platform/ui/WindowRender.h>
