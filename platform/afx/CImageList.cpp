@@ -71,8 +71,7 @@ int CImageList::Add(CBitmap* image, CBitmap* mask) {
 }
 
 int CImageList::Add(CBitmap* image, COLORREF mask) {
-    return ImageList_AddMasked(m_hImageList, image ? static_cast<HBITMAP>(*image) : nullptr,
-                               mask);
+    return ImageList_AddMasked(m_hImageList, image ? static_cast<HBITMAP>(*image) : nullptr, mask);
 }
 
 int CImageList::Add(HICON icon) {
@@ -110,8 +109,8 @@ BOOL CImageList::Draw(CDC* dc, int index, POINT point, UINT style) {
 
 BOOL CImageList::DrawEx(CDC* dc, int index, POINT point, SIZE size, COLORREF background,
                         COLORREF foreground, UINT style) {
-    return dc && ImageList_DrawEx(m_hImageList, index, dc->GetSafeHdc(), point.x, point.y,
-                                  size.cx, size.cy, background, foreground, style);
+    return dc && ImageList_DrawEx(m_hImageList, index, dc->GetSafeHdc(), point.x, point.y, size.cx,
+                                  size.cy, background, foreground, style);
 }
 
 BOOL CImageList::DrawIndirect(IMAGELISTDRAWPARAMS* params) {
@@ -121,9 +120,9 @@ BOOL CImageList::DrawIndirect(IMAGELISTDRAWPARAMS* params) {
     return ImageList_DrawIndirect(params);
 }
 
-BOOL CImageList::DrawIndirect(CDC* dc, int index, POINT point, SIZE size, POINT origin,
-                              UINT style, DWORD rop, COLORREF background, COLORREF foreground,
-                              DWORD state, DWORD frame, COLORREF effect) {
+BOOL CImageList::DrawIndirect(CDC* dc, int index, POINT point, SIZE size, POINT origin, UINT style,
+                              DWORD rop, COLORREF background, COLORREF foreground, DWORD state,
+                              DWORD frame, COLORREF effect) {
     if (!dc)
         return FALSE;
     IMAGELISTDRAWPARAMS params{};

@@ -119,9 +119,9 @@ krd::ArgbImage Styled(const ImageListObject& list, const krd::ArgbImage& image,
         return part;
     const UINT style = p.fStyle;
     const COLORREF background = p.rgbBk == CLR_DEFAULT ? list.background : p.rgbBk;
-    const COLORREF blend =
-        p.rgbFg == CLR_DEFAULT || p.rgbFg == CLR_NONE ? krd::ui::SystemColor(kHighlightColorIndex)
-                                                      : p.rgbFg;
+    const COLORREF blend = p.rgbFg == CLR_DEFAULT || p.rgbFg == CLR_NONE
+                               ? krd::ui::SystemColor(kHighlightColorIndex)
+                               : p.rgbFg;
     const int percent = (style & ILD_BLEND50) ? 50 : (style & ILD_BLEND25) ? 25 : 0;
     for (std::uint32_t& px : part.pixels) {
         if (style & ILD_MASK) {
