@@ -2,8 +2,11 @@
 #include <krd/drawing/CImageListHighDpiAware.h>
 
 #include <krd/drawing/CMFCImageListHighDpiAware.h>
+#include <krd/platform/base/detail/InitOrder.h>
 
-CImageListHighDpiAware CImageListHighDpiAware::Empty;
+// Programs name the empty list as an object of the library, so it is one of its exported
+// objects, built before the start-up.
+KRD_EXPORTED_OBJECT CImageListHighDpiAware CImageListHighDpiAware::Empty;
 
 int CImageListHighDpiAware::Create(UINT bitmapId, int width, int grow, COLORREF transparent) {
     return Create(MAKEINTRESOURCEA(bitmapId), width, grow, transparent);
