@@ -174,7 +174,8 @@ HBITMAP CreateBitmapFromImage(const ArgbImage& image) {
 }
 
 bool ScaleArgbImage(const ArgbImage& source, int width, int height, ArgbImage& out) {
-    if (source.Empty() || width <= 0 || height <= 0)
+    std::string error;
+    if (source.Empty() || !CheckImageSize(width, height, error))
         return false;
     cairo_surface_t* from = SurfaceFromPixels(ToPixelImage(source), true);
     cairo_surface_t* to = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -192,7 +193,6 @@ bool ScaleArgbImage(const ArgbImage& source, int width, int height, ArgbImage& o
         cairo_destroy(cr);
     }
     PixelImage pixels;
-    std::string error;
     ok = ok && PixelsFromSurface(to, pixels, error);
     if (ok) {
         FromPixelImage(std::move(pixels), out);

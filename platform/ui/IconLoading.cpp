@@ -45,8 +45,10 @@ bool FitTo(krd::ArgbImage& image, int cx, int cy) {
         return true;
     krd::ArgbImage scaled;
     const int depth = image.bitsPerPixel;
-    if (!krd::ScaleArgbImage(image, cx ? cx : image.width, cy ? cy : image.height, scaled))
-        return Invalid();
+    if (!krd::ScaleArgbImage(image, cx ? cx : image.width, cy ? cy : image.height, scaled)) {
+        SetLastError(ERROR_INVALID_PARAMETER); // a size no image may have
+        return false;
+    }
     image = std::move(scaled);
     image.bitsPerPixel = depth;
     return true;

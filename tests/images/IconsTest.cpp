@@ -238,6 +238,7 @@ TEST(Icons, BitmapsFromResourcesAndFiles) {
     ASSERT_NE(eight, nullptr);
     EXPECT_EQ(BitmapInfo(eight).bmBitsPixel, 8);
     EXPECT_EQ(BitmapInfo(eight).bmWidth, 12);
+    EXPECT_EQ(BitmapInfo(eight).bmWidthBytes, 12) << "rows of 8-bit bitmaps padded to 16 bits";
     EXPECT_EQ(BitmapPixel(eight, 9, 2), RGB(0, 0, 255));
     DeleteObject(eight);
 
@@ -262,6 +263,12 @@ TEST(Icons, BitmapsFromResourcesAndFiles) {
     EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(LoadImageA(nullptr, "SIZES", IMAGE_CURSOR, 0, 0, 0), nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+    for (int size : {-5, 70000}) {
+        SetLastError(0);
+        EXPECT_EQ(LoadImageA(nullptr, "SIZES", IMAGE_ICON, size, size, 0), nullptr) << size;
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+        EXPECT_EQ(LoadImageA(nullptr, "STRIP24", IMAGE_BITMAP, size, size, 0), nullptr);
+    }
 }
 
 // Little-endian pieces of icon files.
