@@ -32,6 +32,9 @@ CWnd* CWnd::GetParent() const {
 }
 
 CWnd* CWnd::SetParent(CWnd* newParent) {
+    // A child moves to its new parent; for a popup the parent is its owner.
+    if ((GetStyle() & WS_CHILD) != 0 && newParent != nullptr)
+        return FromHandle(::SetParent(m_hWnd, newParent->m_hWnd));
     const HWND old = ::GetParent(m_hWnd);
     ::SetWindowLongPtrA(
         m_hWnd, GWLP_HWNDPARENT,

@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace krd::ui {
@@ -41,7 +42,16 @@ public:
     virtual void TopLevelDestroyed(HWND hwnd) = 0;
     /// Shows the part `area` (window coordinates) of what the surface holds for the window.
     virtual void Present(HWND hwnd, cairo_surface_t* surface, const RECT& area) = 0;
+
+    /// The clipboard of this process holds the text now (UTF-8, lines ending in LF); nothing:
+    /// it was emptied. The display offers it to the other programs. Headless: nobody to offer.
+    virtual void OfferClipboardText(std::optional<std::string> utf8) { (void)utf8; }
+    /// The text another program on the display offers (UTF-8), or nothing.
+    virtual std::optional<std::string> ForeignClipboardText() { return std::nullopt; }
 };
+
+/// Another program on the display took the clipboard: what this process put in is gone.
+void ClipboardTakenByAnotherProgram();
 
 /// The display of this process, chosen on first use: X11 when DISPLAY names a server that
 /// answers and KRD_DISPLAY is not "headless", else headless. Never fails.

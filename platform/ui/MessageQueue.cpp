@@ -8,6 +8,7 @@
 #include <krd/platform/ui/Window.h>
 
 #include "DisplayBackend.h"
+#include "KeyCharacters.h"
 #include "MessageWait.h"
 #include "StationClient.h"
 #include "StationState.h"
@@ -400,9 +401,20 @@ BOOL TranslateMessage(const MSG* msg) {
     if (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP && msg->message != WM_SYSKEYDOWN &&
         msg->message != WM_SYSKEYUP)
         return FALSE;
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)
+        return TRUE;
+    // A press from a display gives the character its layout gave it.
+    const std::optional<BYTE> noted =
+        krd::ui::TakeKeyCharacter(msg->hwnd, static_cast<UINT>(msg->wParam), msg->lParam);
+    if (noted) {
+        if (*noted != 0)
+            PostMessageA(msg->hwnd, msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, *noted,
+                         msg->lParam);
+        return TRUE;
+    }
     if (msg->message != WM_KEYDOWN)
         return TRUE;
-    // No keyboard layout in the headless station: keys give their plain characters.
+    // The headless station's own presses have no layout: keys give their plain characters.
     const WPARAM key = msg->wParam;
     WPARAM ch = 0;
     if (key >= 'A' && key <= 'Z')

@@ -386,6 +386,34 @@ BOOL IsChild(HWND parent, HWND hWnd) {
     return IsDescendantLocked(parent, hWnd) && parent != hWnd;
 }
 
+HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
+    krd::MutexLock lock(gStationLock);
+    Window* child = FindLockedOrError(hWndChild);
+    Window* parent = FindLockedOrError(hWndNewParent);
+    if (child == nullptr || parent == nullptr)
+        return nullptr;
+    // Only children move between parents here; a window never goes below itself.
+    bool inside = (child->style & WS_CHILD) == 0 || child->parent == nullptr;
+    for (const Window* up = parent; up != nullptr && !inside;
+         up = up->parent != nullptr ? FindLocked(up->parent) : nullptr)
+        inside = up == child;
+    if (inside) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const HWND former = child->parent;
+    if (former == hWndNewParent)
+        return former;
+    if (Window* old = FindLocked(former)) {
+        std::erase(old->children, hWndChild);
+        InvalidateLocked(*old, nullptr, true, true);
+    }
+    child->parent = hWndNewParent;
+    parent->children.insert(parent->children.begin(), hWndChild); // on top of its new siblings
+    InvalidateLocked(*parent, nullptr, true, true);
+    return former;
+}
+
 HWND GetWindow(HWND hWnd, UINT relation) {
     Station& station = TheStation();
     krd::MutexLock lock(gStationLock);

@@ -102,7 +102,18 @@ X11Display::X11Display(xcb_connection_t* connection, xcb_screen_t* screen, xcb_v
 X11Display::~X11Display() = default;
 
 void X11Display::StartEvents() {
+    // Without the keyboard extension (a bare server) windows get no keys, but still the pointer.
+    m_keyboardReady = m_keyboard.Setup(m_connection);
+    m_clipboard = std::make_unique<X11Clipboard>(m_connection, m_screen, m_atoms);
     std::thread([this] { EventLoop(); }).detach();
+}
+
+void X11Display::OfferClipboardText(std::optional<std::string> utf8) {
+    m_clipboard->Offer(std::move(utf8));
+}
+
+std::optional<std::string> X11Display::ForeignClipboardText() {
+    return m_clipboard->Read();
 }
 
 x11::XWindow& X11Display::CreateLocked(const TopLevelState& state) {
@@ -117,7 +128,8 @@ x11::XWindow& X11Display::CreateLocked(const TopLevelState& state) {
     const std::uint32_t values[] = {
         XCB_BACK_PIXMAP_NONE, XCB_GRAVITY_NORTH_WEST, layout.managed ? 0u : 1u,
         XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_BUTTON_PRESS |
-            XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION};
+            XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
+            XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE};
     xcb_create_window(
         m_connection, XCB_COPY_FROM_PARENT, window.id, m_screen->root,
         static_cast<std::int16_t>(layout.area.left), static_cast<std::int16_t>(layout.area.top),

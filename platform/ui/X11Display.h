@@ -2,6 +2,8 @@
 #pragma once
 
 #include "DisplayBackend.h"
+#include "X11Clipboard.h"
+#include "X11Keyboard.h"
 #include "X11Properties.h"
 #include "X11Window.h"
 
@@ -28,6 +30,8 @@ public:
     void TopLevelChanged(const TopLevelState& state) override;
     void TopLevelDestroyed(HWND hwnd) override;
     void Present(HWND hwnd, cairo_surface_t* surface, const RECT& area) override;
+    void OfferClipboardText(std::optional<std::string> utf8) override;
+    std::optional<std::string> ForeignClipboardText() override;
 
     /// Starts the event thread (once the object has its final address).
     void StartEvents();
@@ -43,8 +47,17 @@ private:
     void OnClientMessage(const xcb_client_message_event_t& event);
     /// Pointer motion and buttons (press or release; motion has no button).
     void OnButton(const xcb_button_press_event_t& event, bool press);
+    void OnWheel(const xcb_button_press_event_t& event);
+    void OnKey(const xcb_key_press_event_t& event, bool down);
+    /// The window manager (or a program) gave the window the keyboard, or took it away.
+    void OnFocus(const xcb_focus_in_event_t& event, bool in);
+    /// On the window's thread: the window becomes the active one, its focus where it was.
+    void Activate(HWND hwnd);
+    void Deactivate(HWND hwnd);
     void OnPointer(xcb_window_t id, std::int16_t rootX, std::int16_t rootY, std::uint16_t state,
-                   UINT message, WPARAM button);
+                   UINT message, WPARAM button, xcb_timestamp_t time);
+    /// The station's window of the X window, or null.
+    HWND TopLevelOf(xcb_window_t id);
     /// The window's position on the screen when the window manager has reparented it.
     POINT RootPosition(xcb_window_t id, POINT relative);
 
@@ -55,6 +68,10 @@ private:
     std::mutex m_mutex; // guards the tables and every XWindow
     std::unordered_map<HWND, x11::XWindow> m_windows;
     std::unordered_map<xcb_window_t, HWND> m_byId;
+    /// Used by the event thread only, once StartEvents has set it up.
+    X11Keyboard m_keyboard;
+    bool m_keyboardReady = false;
+    std::unique_ptr<X11Clipboard> m_clipboard;
 };
 
 } // namespace krd::ui

@@ -65,7 +65,7 @@ void SendToRoot(xcb_connection_t* connection, xcb_window_t root, xcb_window_t wi
 } // namespace
 
 bool InternAtoms(xcb_connection_t* connection, Atoms& atoms) {
-    const std::array<std::pair<xcb_atom_t*, const char*>, 16> names{{
+    const std::array<std::pair<xcb_atom_t*, const char*>, 21> names{{
         {&atoms.wmProtocols, "WM_PROTOCOLS"},
         {&atoms.wmDeleteWindow, "WM_DELETE_WINDOW"},
         {&atoms.wmChangeState, "WM_CHANGE_STATE"},
@@ -82,8 +82,13 @@ bool InternAtoms(xcb_connection_t* connection, Atoms& atoms) {
         {&atoms.typeDialog, "_NET_WM_WINDOW_TYPE_DIALOG"},
         {&atoms.typeTooltip, "_NET_WM_WINDOW_TYPE_TOOLTIP"},
         {&atoms.typePopupMenu, "_NET_WM_WINDOW_TYPE_POPUP_MENU"},
+        {&atoms.clipboard, "CLIPBOARD"},
+        {&atoms.targets, "TARGETS"},
+        {&atoms.text, "TEXT"},
+        {&atoms.incr, "INCR"},
+        {&atoms.clipboardProperty, "KRD_CLIPBOARD"},
     }};
-    // All requests first, then the replies: one round trip instead of sixteen.
+    // All requests first, then the replies: one round trip instead of one per atom.
     std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
     for (std::size_t i = 0; i < names.size(); ++i)
         cookies[i] =

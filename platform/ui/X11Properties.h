@@ -14,7 +14,8 @@ namespace krd::ui::x11 {
 struct Atoms {
     xcb_atom_t wmProtocols, wmDeleteWindow, wmChangeState, wmClientMachine, utf8String, netWmName,
         netWmPid, netWmState, netWmStateModal, netWmStateMaxVert, netWmStateMaxHorz,
-        netWmWindowType, typeNormal, typeDialog, typeTooltip, typePopupMenu;
+        netWmWindowType, typeNormal, typeDialog, typeTooltip, typePopupMenu, clipboard, targets,
+        text, incr, clipboardProperty;
 };
 
 /// Interns the atoms; false when the server does not answer.

@@ -37,6 +37,9 @@ struct XWindow {
     /// Exposed parts collected until the last Expose of a series (X window coordinates).
     RECT exposed{};
     bool exposedAny = false;
+    /// The window of its tree that had the keyboard focus when the window lost it to another
+    /// program; it gets it back when the window is active again.
+    HWND lastFocus = nullptr;
 };
 
 } // namespace krd::ui::x11

@@ -147,6 +147,18 @@ void X11Client::Button(int button, bool press) const {
     xcb_flush(m_connection);
 }
 
+void X11Client::Key(int keycode, bool press) const {
+    xcb_test_fake_input(m_connection, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE,
+                        static_cast<std::uint8_t>(keycode), XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0,
+                        0);
+    xcb_flush(m_connection);
+}
+
+void X11Client::Focus(xcb_window_t window) const {
+    xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    xcb_flush(m_connection);
+}
+
 void X11Client::Move(xcb_window_t window, int x, int y) const {
     const std::uint32_t values[] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
     xcb_configure_window(m_connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);

@@ -42,6 +42,10 @@ public:
     /// release a button there.
     void MovePointer(int x, int y) const;
     void Button(int button, bool press) const;
+    /// What a person does with the keyboard (XTEST): press or release the key of the X key code.
+    void Key(int keycode, bool press) const;
+    /// What a window manager does when the person clicks into a window: it gets the keys.
+    void Focus(xcb_window_t window) const;
 
 private:
     xcb_connection_t* m_connection = nullptr;

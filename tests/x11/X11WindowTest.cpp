@@ -14,6 +14,7 @@
 #include <cairo.h>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <unistd.h>
@@ -25,12 +26,15 @@ namespace {
 
 std::vector<UINT> gMessages;
 std::vector<MSG> gMouse; // mouse messages and WM_COMMAND, with their window and parameters
+std::vector<MSG> gKeys;  // key and character messages
 SIZE gLastSize{};
 
 LRESULT CALLBACK TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     gMessages.push_back(message);
-    if ((message >= WM_MOUSEMOVE && message <= WM_MBUTTONUP) || message == WM_COMMAND)
+    if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_COMMAND)
         gMouse.push_back(MSG{hwnd, message, wParam, lParam, 0, POINT{}});
+    if (message >= WM_KEYDOWN && message <= WM_SYSCHAR)
+        gKeys.push_back(MSG{hwnd, message, wParam, lParam, 0, POINT{}});
     if (message == WM_SIZE)
         gLastSize = SIZE{LOWORD(lParam), HIWORD(lParam)};
     return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -40,6 +44,7 @@ constexpr COLORREF kGreen = RGB(0x20, 0x80, 0x40);
 
 void RegisterTestClass() {
     WNDCLASSA windowClass{};
+    windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = TestProc;
     windowClass.lpszClassName = "KrdX11Test";
     windowClass.hbrBackground = CreateSolidBrush(kGreen);
@@ -369,6 +374,186 @@ TEST_F(X11Window, PointerGoesToTheChildUnderItAndClicksAButton) {
     EXPECT_TRUE(std::none_of(gMouse.begin(), gMouse.end(), [&](const MSG& msg) {
         return msg.hwnd == pane || msg.hwnd == frame;
     }));
+}
+
+TEST_F(X11Window, WheelAndDoubleClickReachTheWindowUnderThePointer) {
+    const HWND frame = Create("Rad", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ASSERT_NE(Shown("Rad"), XCB_WINDOW_NONE);
+    POINT origin{0, 0};
+    ClientToScreen(frame, &origin);
+    gMouse.clear();
+    m_client->MovePointer(origin.x + 30, origin.y + 40);
+    m_client->Button(4, true); // one notch away from the person
+    m_client->Button(4, false);
+    m_client->Button(5, true); // one towards
+    m_client->Button(5, false);
+    const LPARAM screen = MAKELPARAM(origin.x + 30, origin.y + 40);
+    EXPECT_TRUE(
+        PumpUntil([&] { return Saw(frame, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), screen); }));
+    EXPECT_TRUE(Saw(frame, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), screen));
+    EXPECT_FALSE(Saw(frame, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40)))
+        << "a turn of the wheel is no click";
+
+    for (int click = 0; click < 2; ++click) {
+        m_client->Button(1, true);
+        m_client->Button(1, false);
+    }
+    EXPECT_TRUE(
+        PumpUntil([&] { return Saw(frame, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(30, 40)); }));
+}
+
+/// The characters (WM_CHAR, or WM_SYSCHAR as "S" + character) and the virtual keys of the
+/// key presses (WM_KEYDOWN, WM_SYSKEYDOWN) received, in order.
+std::string Characters() {
+    std::string text;
+    for (const MSG& msg : gKeys) {
+        if (msg.message == WM_SYSCHAR)
+            text += 'S';
+        if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR)
+            text += static_cast<char>(msg.wParam);
+    }
+    return text;
+}
+
+std::vector<WPARAM> PressedKeys() {
+    std::vector<WPARAM> keys;
+    for (const MSG& msg : gKeys)
+        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
+            keys.push_back(msg.wParam);
+    return keys;
+}
+
+TEST_F(X11Window, GermanKeyboardGivesItsCharactersAndTheSystemKeys) {
+    const HWND frame = Create("Tasten", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const xcb_window_t window = Shown("Tasten");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+    // The person switches the desktop to the German layout while the program runs.
+    const std::string layout = std::string("setxkbmap -display ") + std::getenv("DISPLAY") + " de";
+    if (std::system(layout.c_str()) != 0)
+        GTEST_SKIP() << "setxkbmap is not installed (Debian package x11-xkb-utils)";
+    m_client->Focus(window);
+    SetFocus(frame);
+    gKeys.clear();
+    // X key codes of a PC keyboard: Shift 50, AltGr 108, Alt 64; a 38, e 26, f 41, and the
+    // German letters on the keys right of L (ö 47, ä 48), of P (ü 34) and of 0 (ß 20).
+    const auto type = [&](std::initializer_list<int> held, int key) {
+        for (int modifier : held)
+            m_client->Key(modifier, true);
+        m_client->Key(key, true);
+        m_client->Key(key, false);
+        for (int modifier : held)
+            m_client->Key(modifier, false);
+    };
+    type({}, 38);
+    type({50}, 38);
+    type({}, 48);
+    type({}, 47);
+    type({}, 34);
+    type({}, 20);
+    type({108}, 26);
+    type({64}, 41);
+    const std::string expected = "aA\xE4\xF6\xFC\xDF\x80"
+                                 "Sf";
+    EXPECT_TRUE(PumpUntil([&] { return Characters() == expected; })) << Characters();
+    const std::vector<WPARAM> keys = PressedKeys();
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), 'A'), 2) << "a, also with Shift";
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), VK_OEM_7), 1) << "\xE4 by its place";
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), 'E'), 1);
+    EXPECT_TRUE(std::any_of(gKeys.begin(), gKeys.end(), [](const MSG& msg) {
+        return msg.message == WM_SYSKEYDOWN && msg.wParam == 'F' && (msg.lParam & (1 << 29)) != 0;
+    })) << "Alt+F is a system key, for the menu's mnemonic";
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0) << "Shift is up again";
+}
+
+TEST_F(X11Window, KeyboardFocusFromTheWindowManagerActivatesAndRestoresTheFocus) {
+    const HWND first = Create("Erstes", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const HWND field = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10,
+                                       120, 24, first, nullptr, nullptr, nullptr);
+    const HWND second =
+        Create("Zweites", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, RECT{500, 40, 800, 240});
+    const xcb_window_t firstId = Shown("Erstes");
+    const xcb_window_t secondId = Shown("Zweites");
+    ASSERT_NE(firstId, XCB_WINDOW_NONE);
+    ASSERT_NE(secondId, XCB_WINDOW_NONE);
+
+    m_client->Focus(firstId);
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == first; }));
+    EXPECT_EQ(GetFocus(), first);
+    SetFocus(field); // the person clicks into the field
+    gMessages.clear();
+    m_client->Focus(secondId);
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == second; }));
+    EXPECT_EQ(GetFocus(), second);
+    EXPECT_GT(Count(WM_ACTIVATE), 0);
+    m_client->Focus(firstId);
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == first; }));
+    EXPECT_EQ(GetFocus(), field) << "back where the person left it";
+}
+
+/// What a command prints (xclip's output), or nothing when it cannot run.
+std::string OutputOf(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char chunk[256];
+        for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+            output.append(chunk, got);
+        pclose(pipe);
+    }
+    return output;
+}
+
+bool XclipInstalled() {
+    return std::system("command -v xclip >/dev/null 2>&1") == 0;
+}
+
+void CopyAnsiText(HWND owner, const char* text) {
+    const size_t size = std::strlen(text) + 1;
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(GlobalLock(block), text, size);
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+}
+
+TEST_F(X11Window, CopiedTextPastesIntoOtherProgramsAndBack) {
+    if (!XclipInstalled())
+        GTEST_SKIP() << "xclip is not installed (Debian package xclip)";
+    const HWND frame = Create("Ablage", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    // Copied here: another program gets UTF-8 with its own line ends.
+    CopyAnsiText(frame, "Dachfl\xE4"
+                        "che 41,5 m\xB2\r\nGaube \x80 12");
+    EXPECT_EQ(OutputOf("xclip -o -selection clipboard"),
+              "Dachfl\xC3\xA4"
+              "che 41,5 m\xC2\xB2\nGaube \xE2\x82\xAC 12");
+    EXPECT_EQ(OutputOf("xclip -o -selection clipboard -t STRING"), "Dachfl\xE4"
+                                                                   "che 41,5 m\xB2\nGaube ? 12")
+        << "Latin-1 has no euro sign";
+
+    // Copied in another program: this one's clipboard gives it, in both formats.
+    ASSERT_EQ(std::system("printf 'Ortgang \\303\\274ber\\nzwei' | xclip -i -selection clipboard"),
+              0);
+    // The other program's copy reaches this one as the server tells it that it lost the
+    // clipboard; until then the old text is still its own.
+    const std::string expected = "Ortgang \xFC"
+                                 "ber\r\nzwei";
+    std::string pasted;
+    EXPECT_TRUE(PumpUntil([&] {
+        if (!OpenClipboard(frame))
+            return false;
+        const HANDLE block = GetClipboardData(CF_TEXT);
+        pasted = block != nullptr ? static_cast<const char*>(GlobalLock(block)) : "";
+        CloseClipboard();
+        return pasted == expected;
+    })) << pasted;
+    ASSERT_TRUE(OpenClipboard(frame));
+    const HANDLE unicode = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_NE(unicode, nullptr);
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(GlobalLock(unicode))),
+              u"Ortgang \u00FCber\r\nzwei");
+    CloseClipboard();
+    EXPECT_EQ(GetClipboardOwner(), nullptr) << "another program owns the clipboard now";
 }
 
 TEST(DisplayChoice, ProgramStartsHeadlessWithoutAReachableDisplay) {

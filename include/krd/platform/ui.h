@@ -1,12 +1,13 @@
 // ui.h: the port layer's window station: windows, dialogs, message queues, timers, modal loops,
 // messages between programs, painting and the picture of a window, the presenter that shows
 // message boxes and cursors, menus and accelerators, device contexts, drawing objects, fonts and
-// images, the controls and the looks they are drawn in.
+// images, icons and image lists, the shell's icons, the controls and the looks they are drawn in.
 #pragma once
 
 #include <krd/platform/ui/Accelerators.h>
 #include <krd/platform/ui/CDC.h>
 #include <krd/platform/ui/CGdiObject.h>
+#include <krd/platform/ui/Clipboard.h>
 #include <krd/platform/ui/ControlMessages.h>
 #include <krd/platform/ui/Controls.h>
 #include <krd/platform/ui/Cursor.h>
@@ -26,13 +27,16 @@
 #include <krd/platform/ui/Icons.h>
 #include <krd/platform/ui/ImageList.h>
 #include <krd/platform/ui/KeyState.h>
+#include <krd/platform/ui/KeyboardInput.h>
 #include <krd/platform/ui/LookRenderer.h>
 #include <krd/platform/ui/LookScheme.h>
 #include <krd/platform/ui/Menus.h>
 #include <krd/platform/ui/MessageBox.h>
 #include <krd/platform/ui/MessageQueue.h>
 #include <krd/platform/ui/ModalLoop.h>
+#include <krd/platform/ui/MouseInput.h>
 #include <krd/platform/ui/Paint.h>
+#include <krd/platform/ui/PopupMenus.h>
 #include <krd/platform/ui/Presenter.h>
 #include <krd/platform/ui/PrintDialog.h>
 #include <krd/platform/ui/RegisteredMessages.h>

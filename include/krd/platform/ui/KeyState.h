@@ -39,6 +39,16 @@
 #define VK_F10 0x79
 #define VK_F11 0x7A
 #define VK_F12 0x7B
+#define VK_LWIN 0x5B
+#define VK_RWIN 0x5C
+#define VK_APPS 0x5D
+#define VK_NUMPAD0 0x60
+#define VK_MULTIPLY 0x6A
+#define VK_ADD 0x6B
+#define VK_SEPARATOR 0x6C
+#define VK_SUBTRACT 0x6D
+#define VK_DECIMAL 0x6E
+#define VK_DIVIDE 0x6F
 #define VK_NUMLOCK 0x90
 #define VK_SCROLL 0x91
 #define VK_LSHIFT 0xA0
@@ -47,6 +57,19 @@
 #define VK_RCONTROL 0xA3
 #define VK_LMENU 0xA4
 #define VK_RMENU 0xA5
+// Keys whose character depends on the layout, named by where they sit on a US keyboard.
+#define VK_OEM_1 0xBA      // ;:
+#define VK_OEM_PLUS 0xBB   // =+
+#define VK_OEM_COMMA 0xBC  // ,<
+#define VK_OEM_MINUS 0xBD  // -_
+#define VK_OEM_PERIOD 0xBE // .>
+#define VK_OEM_2 0xBF      // /?
+#define VK_OEM_3 0xC0      // `~
+#define VK_OEM_4 0xDB      // [{
+#define VK_OEM_5 0xDC      // \|
+#define VK_OEM_6 0xDD      // ]}
+#define VK_OEM_7 0xDE      // '"
+#define VK_OEM_102 0xE2    // the extra key beside the left Shift (<> on a German keyboard)
 
 /// The key's state at the time of the calling thread's last retrieved message: the high bit
 /// (negative result) while down, the low bit toggled by each press (Caps Lock, Num Lock).

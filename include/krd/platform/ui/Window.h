@@ -37,6 +37,10 @@ KRD_API HWND GetDesktopWindow();
 KRD_API HWND GetParent(HWND hWnd);
 KRD_API HWND GetWindow(HWND hWnd, UINT relation);
 KRD_API HWND GetAncestor(HWND hWnd, UINT flags);
+/// Moves a child window to another parent of this process, keeping its position in the client
+/// coordinates; returns the former parent. NULL with ERROR_INVALID_PARAMETER for a window that
+/// is no child, a null parent, or a parent inside the window itself.
+KRD_API HWND SetParent(HWND hWndChild, HWND hWndNewParent);
 KRD_API BOOL IsChild(HWND parent, HWND hWnd);
 /// Lists the top-level windows of this process and then those of the user's other processes
 /// that run on the same prefix; a peer that does not answer within a second is left out.
