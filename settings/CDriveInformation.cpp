@@ -2,11 +2,53 @@
 #include <krd/settings/CDriveInformation.h>
 
 #include <krd/platform/system/Drives.h>
+#include <krd/platform/ui/Icons.h>
+#include <krd/platform/ui/ShellFileInfo.h>
 
 #include <memory>
 #include <mutex>
 
-CDriveInformation::~CDriveInformation() = default;
+CDriveInformation::CDriveInformation(const CDriveInformation& other)
+    : m_cDriveLetter(other.m_cDriveLetter), m_strDriveName(other.m_strDriveName),
+      m_strRootPath(other.m_strRootPath), m_nDriveType(other.m_nDriveType),
+      m_strVolumeName(other.m_strVolumeName),
+      m_nFreeBytesAvailableToCaller(other.m_nFreeBytesAvailableToCaller),
+      m_nTotalNumberOfBytes(other.m_nTotalNumberOfBytes),
+      m_nTotalNumberOfFreeBytes(other.m_nTotalNumberOfFreeBytes),
+      m_hIcon(other.m_hIcon ? DuplicateIcon(nullptr, other.m_hIcon) : nullptr) {}
+
+CDriveInformation& CDriveInformation::operator=(const CDriveInformation& other) {
+    if (this == &other)
+        return *this;
+    // The icon held so far would be lost without its destruction.
+    HICON icon = other.m_hIcon ? DuplicateIcon(nullptr, other.m_hIcon) : nullptr;
+    if (m_hIcon)
+        DestroyIcon(m_hIcon);
+    m_hIcon = icon;
+    m_cDriveLetter = other.m_cDriveLetter;
+    m_strDriveName = other.m_strDriveName;
+    m_strRootPath = other.m_strRootPath;
+    m_nDriveType = other.m_nDriveType;
+    m_strVolumeName = other.m_strVolumeName;
+    m_nFreeBytesAvailableToCaller = other.m_nFreeBytesAvailableToCaller;
+    m_nTotalNumberOfBytes = other.m_nTotalNumberOfBytes;
+    m_nTotalNumberOfFreeBytes = other.m_nTotalNumberOfFreeBytes;
+    return *this;
+}
+
+CDriveInformation::~CDriveInformation() {
+    if (m_hIcon)
+        DestroyIcon(m_hIcon);
+}
+
+HICON CDriveInformation::GetIcon() {
+    if (!m_hIcon) {
+        SHFILEINFOA info{};
+        if (SHGetFileInfoA(m_strDriveName, 0, &info, sizeof info, SHGFI_ICON))
+            m_hIcon = info.hIcon;
+    }
+    return m_hIcon ? DuplicateIcon(nullptr, m_hIcon) : nullptr;
+}
 
 bool CDriveInformation::Init(char letter) {
     m_cDriveLetter = letter;

@@ -38,10 +38,12 @@ static_assert(sizeof(Entry) == 16);
 
 /// Resource types, numbered as the family's resource files number them.
 inline constexpr std::uint16_t kTypeBitmap = 2;
+inline constexpr std::uint16_t kTypeIcon = 3;
 inline constexpr std::uint16_t kTypeMenu = 4;
 inline constexpr std::uint16_t kTypeDialog = 5;
 inline constexpr std::uint16_t kTypeString = 6;
 inline constexpr std::uint16_t kTypeAccelerator = 9;
+inline constexpr std::uint16_t kTypeGroupIcon = 14;
 inline constexpr std::uint16_t kTypeToolbar = 241;
 
 // Data of each type:

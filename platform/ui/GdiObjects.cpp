@@ -12,8 +12,10 @@ using namespace krd::gdi;
 
 namespace {
 
+// Rows of device-dependent bitmaps are padded to 16 bits, whatever their depth (bitmaps loaded
+// from resources keep the depth they were stored with).
 int Stride(const BitmapObject& bitmap) {
-    return bitmap.bitsPerPixel == 1 ? ((bitmap.Width() + 15) / 16) * 2 : bitmap.Width() * 4;
+    return ((bitmap.Width() * bitmap.bitsPerPixel + 15) / 16) * 2;
 }
 
 // Copies device-dependent rows into the surface: 32-bit rows are the surface's own layout,
@@ -153,7 +155,8 @@ int GetObjectA(HANDLE handle, int size, LPVOID buffer) {
 
 BOOL DeleteObject(HGDIOBJ handle) {
     std::shared_ptr<GdiObject> object = Find(handle);
-    if (!object || object->kind == ObjectKind::DeviceContext) {
+    if (!object || object->kind == ObjectKind::DeviceContext || object->kind == ObjectKind::Icon ||
+        object->kind == ObjectKind::ImageList) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }

@@ -39,7 +39,8 @@ TEST(ResourceCompiler, RefusesFaultySourcesNamingPlaceAndCause) {
         {"STRINGTABLE\nBEGIN\n 70000 \"zu gross\"\nEND\n", "id out of range"},
         {"B BITMAP \"fehlt.bmp\"\n", "cannot be read"},
         {"D DIALOG 0, 0, 10\nBEGIN\nEND\n", "comma expected"},
-        {"X ICON \"a.ico\"\n", "resource type expected"},
+        {"X CURSOR \"a.cur\"\n", "resource type expected"},
+        {"I ICON \"fehlt.ico\"\n", "fehlt.ico cannot be read"},
         {"STRINGTABLE\nBEGIN\n 1 \"\xC3\"\nEND\n", "not UTF-8"},
         {"#include \"fehlt.h\"\n", "included file fehlt.h not found"},
         {"/* offen\n", "unterminated comment"},
@@ -58,6 +59,31 @@ TEST(ResourceCompiler, BitmapMustBeABmpFile) {
     const Outcome run = Compile("B BITMAP \"bild.bmp\"\n", folder);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("is not a BMP file"), std::string::npos) << run.errors;
+}
+
+TEST(ResourceCompiler, IconMustBeAnIcoFileWithItsImagesInside) {
+    const std::string folder = krd::test::MakeTempFolder("rc-icon");
+    auto u16 = [](unsigned v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+    auto u32 = [&](unsigned v) { return u16(v & 0xFFFF) + u16(v >> 16); };
+    auto entry = [&](unsigned bytes, unsigned offset) {
+        return std::string{16, 16, 0, 0} + u16(1) + u16(32) + u32(bytes) + u32(offset);
+    };
+    const struct {
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"BM nicht ICO", "is not an ICO file"},
+        {u16(0) + u16(1) + u16(0), "is not an ICO file"},
+        {u16(0) + u16(1) + u16(2) + entry(4, 38), "icon directory cut short"},
+        {u16(0) + u16(1) + u16(1) + entry(5, 22) + "abcd", "icon image 1 lies outside the file"},
+        {u16(0) + u16(1) + u16(1) + entry(4, 0xFFFFFFF0u) + "abcd", "lies outside the file"},
+    };
+    for (const auto& c : cases) {
+        krd::test::WriteFileBytes(folder + "/bild.ico", c.bytes);
+        const Outcome run = Compile("I ICON \"bild.ico\"\n", folder);
+        EXPECT_EQ(run.status, 1) << c.message;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    }
 }
 
 TEST(ResourceCompiler, SymbolsComeFromIncludedHeaders) {

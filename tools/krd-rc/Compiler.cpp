@@ -174,10 +174,12 @@ void Compiler::Statement() {
         Toolbar(name);
     else if (AcceptWord("BITMAP"))
         Bitmap(name);
+    else if (AcceptWord("ICON"))
+        Icon(name);
     else if (AcceptWord("ACCELERATORS"))
         Accelerators(name);
     else
-        Fail("resource type expected (MENU, DIALOG, TOOLBAR, BITMAP, ACCELERATORS)");
+        Fail("resource type expected (MENU, DIALOG, TOOLBAR, BITMAP, ICON, ACCELERATORS)");
 }
 
 void Compiler::StringTable() {
@@ -377,21 +379,69 @@ void Compiler::Toolbar(const ResourceName& name) {
     AddResource(rsrc::kTypeToolbar, name, std::move(out.Data()), where);
 }
 
-void Compiler::Bitmap(const ResourceName& name) {
+std::vector<std::uint8_t> Compiler::ReadSourceFile(const std::string& kind,
+                                                   std::filesystem::path& file) {
     const Token& token = Peek();
-    const std::string where = m_statementWhere;
-    const std::filesystem::path file = token.file.parent_path() / Text();
+    file = token.file.parent_path() / Text();
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw SourceError(where, "bitmap " + file.string() + " cannot be read");
+        throw SourceError(m_statementWhere, kind + " " + file.string() + " cannot be read");
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
     m_filesRead.insert(std::filesystem::absolute(file).lexically_normal());
+    return bytes;
+}
+
+void Compiler::Bitmap(const ResourceName& name) {
+    const std::string where = m_statementWhere;
+    std::filesystem::path file;
+    std::vector<std::uint8_t> bytes = ReadSourceFile("bitmap", file);
     // A .bmp file: "BM", the file size, then the bitmap info header (at least 40 bytes).
     if (bytes.size() < 14 + 40 || bytes[0] != 'B' || bytes[1] != 'M')
         throw SourceError(where, file.string() + " is not a BMP file");
     bytes.erase(bytes.begin(), bytes.begin() + 14);
     AddResource(rsrc::kTypeBitmap, name, std::move(bytes), where);
+}
+
+// An .ico file becomes one RT_ICON resource per image and an RT_GROUP_ICON directory that
+// names them by id: the directory entries of the file with the image offset replaced by the id.
+void Compiler::Icon(const ResourceName& name) {
+    const std::string where = m_statementWhere;
+    std::filesystem::path file;
+    const std::vector<std::uint8_t> bytes = ReadSourceFile("icon", file);
+    auto u16 = [&](size_t at) {
+        return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+    };
+    auto u32 = [&](size_t at) { return std::uint32_t(u16(at)) | std::uint32_t(u16(at + 2)) << 16; };
+    if (bytes.size() < 6 || u16(0) != 0 || u16(2) != 1 || u16(4) == 0)
+        throw SourceError(where, file.string() + " is not an ICO file");
+    const size_t count = u16(4);
+    if (bytes.size() < 6 + count * 16)
+        throw SourceError(where, file.string() + ": icon directory cut short");
+    ByteWriter group;
+    group.U16(0);
+    group.U16(1);
+    group.U16(static_cast<std::uint32_t>(count));
+    for (size_t i = 0; i < count; ++i) {
+        const size_t entry = 6 + i * 16;
+        const std::uint32_t size = u32(entry + 8), offset = u32(entry + 12);
+        if (size == 0 || offset > bytes.size() || size > bytes.size() - offset)
+            throw SourceError(where, file.string() + ": icon image " + std::to_string(i + 1) +
+                                         " lies outside the file");
+        if (m_nextIconId == 0)
+            throw SourceError(where, "more than 65535 icon images in one module");
+        const std::uint16_t id = m_nextIconId++;
+        ResourceName imageName;
+        imageName.id = id;
+        AddResource(
+            rsrc::kTypeIcon, imageName,
+            std::vector<std::uint8_t>(bytes.begin() + offset, bytes.begin() + offset + size),
+            where);
+        for (size_t b = 0; b < 12; ++b)
+            group.Data().push_back(bytes[entry + b]);
+        group.U16(id);
+    }
+    AddResource(rsrc::kTypeGroupIcon, name, std::move(group.Data()), where);
 }
 
 void Compiler::Accelerators(const ResourceName& name) {

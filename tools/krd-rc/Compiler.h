@@ -32,6 +32,7 @@ struct ControlTemplate {
 ///                  x, y, cx, cy [, style [, exstyle]];  EDITTEXT id, x, y, cx, cy [, style ...]
 ///   name TOOLBAR cx, cy BEGIN BUTTON id | SEPARATOR ... END
 ///   name BITMAP "file.bmp"
+///   name ICON "file.ico" (one RT_ICON per image and their RT_GROUP_ICON directory)
 ///   name ACCELERATORS BEGIN "key" | number, id [, VIRTKEY | ASCII, NOINVERT, SHIFT, CONTROL,
 ///              ALT] ... END
 ///
@@ -43,7 +44,7 @@ public:
     Compiler(const Lexer& lexer, ResourceSet& resources) : m_lexer(lexer), m_resources(resources) {}
 
     void Compile();
-    /// The bitmap files read, for the build's dependency list.
+    /// The bitmap and icon files read, for the build's dependency list.
     const std::set<std::filesystem::path>& FilesRead() const { return m_filesRead; }
 
 private:
@@ -70,6 +71,9 @@ private:
     ControlTemplate DialogControl();
     void Toolbar(const ResourceName& name);
     void Bitmap(const ResourceName& name);
+    void Icon(const ResourceName& name);
+    /// The bytes of the file named next (relative to the source file), recorded as read.
+    std::vector<std::uint8_t> ReadSourceFile(const std::string& kind, std::filesystem::path& file);
     void Accelerators(const ResourceName& name);
     void AddResource(std::uint16_t type, const ResourceName& name, std::vector<std::uint8_t> data,
                      const std::string& where);
@@ -79,6 +83,7 @@ private:
     size_t m_pos = 0;
     std::string m_statementWhere; // where the resource statement being read begins
     std::set<std::filesystem::path> m_filesRead;
+    std::uint16_t m_nextIconId = 1; // the RT_ICON ids of the module's icon images
 };
 
 } // namespace krdrc

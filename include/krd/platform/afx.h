@@ -1,7 +1,8 @@
 // afx.h: the port layer's application framework: message maps and command routing, window
 // objects, threads, the application object with its settings, frames, dialogs and their
-// controls, dialog data, the feature pack's managers, tooltips and docking panes, menus, the
-// resource chain, and the visual managers that choose the application's look.
+// controls, dialog data, the feature pack's managers, tooltips and docking panes, toolbar image
+// sets and image lists, menus, the resource chain, and the visual managers that choose the
+// application's look.
 #pragma once
 
 #include <krd/platform/afx/AfxDowncast.h>
@@ -23,9 +24,11 @@
 #include <krd/platform/afx/CFileDialog.h>
 #include <krd/platform/afx/CFrameWnd.h>
 #include <krd/platform/afx/CFrameWndEx.h>
+#include <krd/platform/afx/CImageList.h>
 #include <krd/platform/afx/CListBox.h>
 #include <krd/platform/afx/CMFCButton.h>
 #include <krd/platform/afx/CMFCStatusBar.h>
+#include <krd/platform/afx/CMFCToolBarImages.h>
 #include <krd/platform/afx/CMFCToolTipCtrl.h>
 #include <krd/platform/afx/CMFCVisualManager.h>
 #include <krd/platform/afx/CMFCVisualManagerOffice2003.h>

@@ -1,7 +1,7 @@
 // ui.h: the port layer's window station: windows, dialogs, message queues, timers, modal loops,
 // messages between programs, painting and the picture of a window, the presenter that shows
 // message boxes and cursors, menus and accelerators, device contexts, drawing objects, fonts and
-// images, the controls and the looks they are drawn in.
+// images, icons and image lists, the shell's icons, the controls and the looks they are drawn in.
 #pragma once
 
 #include <krd/platform/ui/Accelerators.h>
@@ -24,6 +24,8 @@
 #include <krd/platform/ui/GdiPlusTypes.h>
 #include <krd/platform/ui/GdiTypes.h>
 #include <krd/platform/ui/Hooks.h>
+#include <krd/platform/ui/Icons.h>
+#include <krd/platform/ui/ImageList.h>
 #include <krd/platform/ui/KeyState.h>
 #include <krd/platform/ui/KeyboardInput.h>
 #include <krd/platform/ui/LookRenderer.h>
@@ -39,6 +41,7 @@
 #include <krd/platform/ui/Presenter.h>
 #include <krd/platform/ui/PrintDialog.h>
 #include <krd/platform/ui/RegisteredMessages.h>
+#include <krd/platform/ui/ShellFileInfo.h>
 #include <krd/platform/ui/WinUser.h>
 #include <krd/platform/ui/Window.h>
 #include <krd/platform/ui/WindowRender.h>

@@ -3,12 +3,14 @@
 
 #include <krd/platform/base.h>
 
-/// Name, root, type, volume label and byte counts of one drive.
+/// Name, root, type, volume label, byte counts and icon of one drive.
 class KRD_API CDriveInformation {
 public:
     CDriveInformation() = default;
-    CDriveInformation(const CDriveInformation&) = default;
-    CDriveInformation& operator=(const CDriveInformation&) = default;
+    /// Copies every member; the copy gets an icon of its own (a duplicate).
+    CDriveInformation(const CDriveInformation& other);
+    CDriveInformation& operator=(const CDriveInformation& other);
+    /// Destroys the icon.
     virtual ~CDriveInformation();
 
     /// Fills the record for the drive letter; false when its volume cannot be read or it is no
@@ -16,6 +18,9 @@ public:
     bool Init(char letter);
     /// Sets the three byte counts to 0.
     void ResetUsedFreeInfo();
+    /// The shell's icon of the drive, asked for on the first call and kept; returns a duplicate
+    /// that the caller destroys (null when the shell has none for the drive).
+    HICON GetIcon();
 
     char m_cDriveLetter = 0;
     CString m_strDriveName;
@@ -25,6 +30,7 @@ public:
     ULONGLONG m_nFreeBytesAvailableToCaller = 0;
     ULONGLONG m_nTotalNumberOfBytes = 0;
     ULONGLONG m_nTotalNumberOfFreeBytes = 0;
+    HICON m_hIcon = nullptr; ///< owned; null until GetIcon asks for it
 };
 
 /// The drives whose volume can be read, in letter order; owns its records.
