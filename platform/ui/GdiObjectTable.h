@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -14,7 +15,9 @@ typedef struct _PangoFontDescription PangoFontDescription;
 
 namespace krd::gdi {
 
-enum class ObjectKind { Bitmap, Brush, Pen, Palette, Font, DeviceContext };
+// Icons and image lists are no drawing objects on Windows, but their handles come from the same
+// table so that no handle of one kind is ever taken for one of the other.
+enum class ObjectKind { Bitmap, Brush, Pen, Palette, Font, DeviceContext, Icon, ImageList };
 
 struct GdiObject {
     explicit GdiObject(ObjectKind kind) : kind(kind) {}
@@ -33,6 +36,11 @@ struct BitmapObject : GdiObject {
     cairo_surface_t* surface;
     int bitsPerPixel;
     HDC selectedInto = nullptr;
+    /// One alpha byte per pixel for 32-bit bitmaps made from images with an alpha channel (the
+    /// colour bitmaps of icons and image sets), so that they keep it on the way back into an
+    /// icon; empty for opaque bitmaps. Drawing into the bitmap leaves it as it is, as GDI
+    /// leaves the fourth byte of a 32-bit bitmap undefined.
+    std::vector<std::uint8_t> alpha;
 };
 
 struct BrushObject : GdiObject {

@@ -153,7 +153,8 @@ int GetObjectA(HANDLE handle, int size, LPVOID buffer) {
 
 BOOL DeleteObject(HGDIOBJ handle) {
     std::shared_ptr<GdiObject> object = Find(handle);
-    if (!object || object->kind == ObjectKind::DeviceContext) {
+    if (!object || object->kind == ObjectKind::DeviceContext || object->kind == ObjectKind::Icon ||
+        object->kind == ObjectKind::ImageList) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }

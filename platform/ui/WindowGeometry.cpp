@@ -7,6 +7,7 @@
 #include <krd/platform/ui/Window.h>
 
 #include "DisplayBackend.h"
+#include "Screen.h"
 #include "StationState.h"
 
 #include <algorithm>
@@ -226,6 +227,12 @@ int GetSystemMetrics(int index) {
     case SM_CXFRAME:
     case SM_CYFRAME:
         return CurrentRenderer().FrameWidth(WS_THICKFRAME, 0);
+    case SM_CXICON: // icons keep their size on the screen: 32 and 16 design pixels
+    case SM_CYICON:
+        return krd::ScaleToScreen(32);
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+        return krd::ScaleToScreen(16);
     default:
         return 0;
     }

@@ -25,6 +25,7 @@
 #include <krd/platform/afx/CFrameWndEx.h>
 #include <krd/platform/afx/CListBox.h>
 #include <krd/platform/afx/CMFCButton.h>
+#include <krd/platform/afx/CMFCToolBarImages.h>
 #include <krd/platform/afx/CMFCToolTipCtrl.h>
 #include <krd/platform/afx/CMFCVisualManager.h>
 #include <krd/platform/afx/CMFCVisualManagerOffice2003.h>

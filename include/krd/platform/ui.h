@@ -23,6 +23,7 @@
 #include <krd/platform/ui/GdiPlusTypes.h>
 #include <krd/platform/ui/GdiTypes.h>
 #include <krd/platform/ui/Hooks.h>
+#include <krd/platform/ui/Icons.h>
 #include <krd/platform/ui/KeyState.h>
 #include <krd/platform/ui/LookRenderer.h>
 #include <krd/platform/ui/LookScheme.h>

@@ -6,10 +6,12 @@
 
 // Resource types.
 #define RT_BITMAP MAKEINTRESOURCEA(2)
+#define RT_ICON MAKEINTRESOURCEA(3)
 #define RT_MENU MAKEINTRESOURCEA(4)
 #define RT_DIALOG MAKEINTRESOURCEA(5)
 #define RT_STRING MAKEINTRESOURCEA(6)
 #define RT_ACCELERATOR MAKEINTRESOURCEA(9)
+#define RT_GROUP_ICON MAKEINTRESOURCEA(14)
 #define RT_TOOLBAR MAKEINTRESOURCEA(241)
 
 /// The resource of that type and name in the module (null: the program). A name is a number

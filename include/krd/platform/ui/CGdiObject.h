@@ -33,6 +33,9 @@ public:
     BOOL CreateCompatibleBitmap(class CDC* dc, int width, int height);
     BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
     int GetBitmap(BITMAP* bitmap) const;
+    /// The bitmap resource from the module of the framework's resource chain that has it.
+    BOOL LoadBitmap(LPCSTR resourceName);
+    BOOL LoadBitmap(UINT resourceId);
 };
 
 class KRD_API CFont : public CGdiObject {

@@ -453,6 +453,10 @@ typedef MINMAXINFO* LPMINMAXINFO;
 #define SM_CYCAPTION 4
 #define SM_CXFRAME 32
 #define SM_CYFRAME 33
+#define SM_CXICON 11
+#define SM_CYICON 12
+#define SM_CXSMICON 49
+#define SM_CYSMICON 50
 
 // The controls' own class names, styles, messages and notifications.
 #include <krd/platform/ui/Controls.h>
