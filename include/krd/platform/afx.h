@@ -25,6 +25,8 @@
 #include <krd/platform/afx/CFrameWndEx.h>
 #include <krd/platform/afx/CListBox.h>
 #include <krd/platform/afx/CMFCButton.h>
+#include <krd/platform/afx/CMFCToolBar.h>
+#include <krd/platform/afx/CMFCToolBarButton.h>
 #include <krd/platform/afx/CMFCToolBarImages.h>
 #include <krd/platform/afx/CMFCToolTipCtrl.h>
 #include <krd/platform/afx/CMFCVisualManager.h>
