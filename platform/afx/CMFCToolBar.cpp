@@ -27,8 +27,8 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-CSize CMFCToolBar::m_sizeButton(23, 22);
-CSize CMFCToolBar::m_sizeImage(16, 15);
+SIZE CMFCToolBar::m_sizeButton{23, 22};
+SIZE CMFCToolBar::m_sizeImage{16, 15};
 BOOL CMFCToolBar::m_bLargeIcons = FALSE;
 BOOL CMFCToolBar::m_bShowTooltips = TRUE;
 double CMFCToolBar::m_dblLargeImageRatio = 2.0;
@@ -279,11 +279,11 @@ void CMFCToolBar::EnableTextLabels(BOOL enable) {
 }
 
 CSize CMFCToolBar::GetButtonSize() const {
-    return m_bLocked ? m_sizeButtonLocked : m_sizeButton;
+    return m_bLocked ? m_sizeButtonLocked : CSize(m_sizeButton);
 }
 
 CSize CMFCToolBar::GetImageSize() const {
-    return m_bLocked ? m_sizeImageLocked : m_sizeImage;
+    return m_bLocked ? m_sizeImageLocked : CSize(m_sizeImage);
 }
 
 void CMFCToolBar::SetLockedSizes(SIZE button, SIZE image) {

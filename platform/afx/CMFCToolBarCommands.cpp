@@ -44,6 +44,10 @@ private:
 } // namespace
 
 void CMFCToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
+    UpdateButtonStates(target, disableIfNoHandler);
+}
+
+void CMFCToolBar::UpdateButtonStates(CCmdTarget* target, BOOL disableIfNoHandler) {
     if (target == nullptr)
         return;
     CToolCmdUI state(*this);

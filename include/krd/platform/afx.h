@@ -24,6 +24,7 @@
 #include <krd/platform/afx/CFrameWnd.h>
 #include <krd/platform/afx/CFrameWndEx.h>
 #include <krd/platform/afx/CListBox.h>
+#include <krd/platform/afx/CMFCAcceleratorKey.h>
 #include <krd/platform/afx/CMFCButton.h>
 #include <krd/platform/afx/CMFCToolBar.h>
 #include <krd/platform/afx/CMFCToolBarButton.h>

@@ -117,6 +117,8 @@ public:
 
     // Commands.
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+    /// Asks the target (any window or command target) for the states of the buttons' commands.
+    void UpdateButtonStates(CCmdTarget* target, BOOL disableIfNoHandler);
     /// Sends the button's command; TRUE when done. The base posts WM_COMMAND to the owner.
     virtual BOOL OnSendCommand(const CMFCToolBarButton* button);
     /// A click on the arrow of a drop-down button (TBBS_DROPDOWN); the base sends the command.
@@ -155,8 +157,9 @@ protected:
     int m_iPressed = -1;
     CMFCToolTipCtrl* m_pToolTip = nullptr;
 
-    static CSize m_sizeButton;
-    static CSize m_sizeImage;
+    // Plain sizes: constant-initialised, like every static of the library.
+    static SIZE m_sizeButton;
+    static SIZE m_sizeImage;
     static BOOL m_bLargeIcons;
     static BOOL m_bShowTooltips;
 
