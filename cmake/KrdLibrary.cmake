@@ -45,12 +45,14 @@ krd_layer(geometry FOLDER geometry USES ${krd_platform} core PACKAGES PkgConfig:
 krd_layer(drawing FOLDER drawing USES ${krd_platform} core settings diagnostics resources)
 krd_layer(core_app FOLDER core/app USES ${krd_platform} core settings diagnostics resources
   drawing)
-# Menus and toolbars: the toolbar base, its registry and the docking policy of the toolbars.
-krd_layer(menus FOLDER menus USES ${krd_platform} core settings diagnostics resources drawing)
 # Panes, dialogs and controls sit on the other subsystems.
 krd_layer(panes FOLDER panes USES ${krd_platform} core settings core_app)
+# Menus and toolbars: the library's common menus, the command access list, the toolbar base
+# with its registry and large icons, and the docking policy of the toolbars.
+krd_layer(menus FOLDER menus USES ${krd_platform} core settings diagnostics resources drawing
+  core_app)
 krd_layer(startup FOLDER startup USES ${krd_platform} core settings diagnostics resources
-  coordination mail archive geometry drawing core_app menus panes)
+  coordination mail archive geometry drawing core_app panes menus)
 
 get_property(krd_layers GLOBAL PROPERTY KRD_LAYERS)
 add_library(krd SHARED)

@@ -176,36 +176,6 @@ LRESULT CFrameWnd::OnInitMenuPopup(WPARAM wParam, LPARAM lParam) {
 }
 
 void CFrameWnd::UpdateMenuCommands(CMenu* popup, UINT, BOOL sysMenu) {
-    if (sysMenu)
-        return;
-    CCmdUI state;
-    state.m_pMenu = popup;
-    state.m_nIndexMax = popup->GetMenuItemCount();
-    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++) {
-        state.m_nID = popup->GetMenuItemID(static_cast<int>(state.m_nIndex));
-        if (state.m_nID == 0)
-            continue; // separators
-        if (state.m_nID == static_cast<UINT>(-1)) {
-            // An item that opens a popup is enabled when its first item's command is.
-            CMenu* sub = popup->GetSubMenu(static_cast<int>(state.m_nIndex));
-            if (sub == nullptr || (state.m_nID = sub->GetMenuItemID(0)) == 0 ||
-                state.m_nID == static_cast<UINT>(-1))
-                continue;
-            state.m_pSubMenu = sub;
-            state.DoUpdate(this, FALSE);
-            state.m_pSubMenu = nullptr;
-        } else {
-            state.m_pSubMenu = nullptr;
-            state.DoUpdate(this, m_bAutoMenuEnable && state.m_nID < 0xF000);
-        }
-        // A handler may have changed the items (the recent-file list inserts some).
-        const UINT count = popup->GetMenuItemCount();
-        if (count < state.m_nIndexMax) {
-            state.m_nIndex -= (state.m_nIndexMax - count);
-            while (state.m_nIndex < count &&
-                   popup->GetMenuItemID(static_cast<int>(state.m_nIndex)) == state.m_nID)
-                state.m_nIndex++;
-        }
-        state.m_nIndexMax = count;
-    }
+    if (!sysMenu)
+        AfxUpdateMenuCommands(popup, this, m_bAutoMenuEnable, FALSE);
 }

@@ -1,6 +1,7 @@
 // CMenu.cpp: the framework's menu object around a menu handle.
 #include <krd/platform/afx/CMenu.h>
 
+#include <krd/platform/afx/CWnd.h>
 #include <krd/platform/afx/ResourceChain.h>
 #include <krd/platform/system/Resources.h>
 
@@ -176,4 +177,14 @@ UINT CMenu::CheckMenuItem(UINT id, UINT check) {
 
 UINT CMenu::EnableMenuItem(UINT id, UINT enable) {
     return static_cast<UINT>(::EnableMenuItem(m_hMenu, id, enable));
+}
+
+BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect) {
+    return ::TrackPopupMenu(m_hMenu, flags, x, y, 0,
+                            owner != nullptr ? owner->GetSafeHwnd() : nullptr, rect);
+}
+
+BOOL CMenu::TrackPopupMenuEx(UINT flags, int x, int y, CWnd* owner, LPTPMPARAMS params) {
+    return ::TrackPopupMenuEx(m_hMenu, flags, x, y,
+                              owner != nullptr ? owner->GetSafeHwnd() : nullptr, params);
 }

@@ -226,15 +226,29 @@ void LookCanvas::Ring(double centerX, double centerY, double radius, COLORREF co
 }
 
 void LookCanvas::DownArrow(const RECT& rect, COLORREF color, int size) {
+    Triangle(rect, color, size, false);
+}
+
+void LookCanvas::RightArrow(const RECT& rect, COLORREF color, int size) {
+    Triangle(rect, color, size, true);
+}
+
+void LookCanvas::Triangle(const RECT& rect, COLORREF color, int size, bool pointsRight) {
     if (m_cr == nullptr || IsEmpty(rect) || size <= 0)
         return;
     const double cx = (rect.left + rect.right) / 2.0;
     const double cy = (rect.top + rect.bottom) / 2.0;
     cairo_save(m_cr);
     SetColor(m_cr, color);
-    cairo_move_to(m_cr, cx - size, cy - size / 2.0);
-    cairo_line_to(m_cr, cx + size, cy - size / 2.0);
-    cairo_line_to(m_cr, cx, cy + size / 2.0);
+    if (pointsRight) {
+        cairo_move_to(m_cr, cx - size / 2.0, cy - size);
+        cairo_line_to(m_cr, cx - size / 2.0, cy + size);
+        cairo_line_to(m_cr, cx + size / 2.0, cy);
+    } else {
+        cairo_move_to(m_cr, cx - size, cy - size / 2.0);
+        cairo_line_to(m_cr, cx + size, cy - size / 2.0);
+        cairo_line_to(m_cr, cx, cy + size / 2.0);
+    }
     cairo_close_path(m_cr);
     cairo_fill(m_cr);
     cairo_restore(m_cr);

@@ -46,10 +46,13 @@ public:
     void Ring(double centerX, double centerY, double radius, COLORREF color);
     /// A small triangle pointing down, centred in the rectangle.
     void DownArrow(const RECT& rect, COLORREF color, int size);
+    /// A small triangle pointing right (the mark of an item that opens a sub-menu).
+    void RightArrow(const RECT& rect, COLORREF color, int size);
 
 private:
     /// A one-pixel line around the rectangle, its corners (or only the top ones) rounded.
     void StrokeRounded(const RECT& rect, COLORREF color, int radius, bool topOnly);
+    void Triangle(const RECT& rect, COLORREF color, int size, bool pointsRight);
 
     cairo_t* m_cr = nullptr;
 };

@@ -115,6 +115,15 @@ void LookRenderer::DrawMenuSeparator(HDC dc, const RECT& rect, int gutterWidth) 
                               m_scheme->light);
 }
 
+void LookRenderer::DrawSubMenuArrow(HDC dc, const RECT& rect, unsigned state) const {
+    const LookScheme& scheme = *m_scheme;
+    const COLORREF color = Has(state, kPartDisabled) ? scheme.grayText
+                           : Has(state, kPartHot)    ? scheme.menuHot.text
+                                                     : scheme.menuText;
+    const RECT arrow{rect.right - Scale(16), rect.top, rect.right - Scale(4), rect.bottom};
+    LookCanvas(dc).RightArrow(arrow, color, Scale(4));
+}
+
 void LookRenderer::DrawToolbar(HDC dc, const RECT& rect) const {
     LookCanvas canvas(dc);
     canvas.FillGradient(rect, m_scheme->toolbar);

@@ -62,6 +62,10 @@ int Presenter::ShowFileDialog(FileDialogRequest&) {
 
 void Presenter::ModalDialogShown(HWND) {}
 
+UINT Presenter::ShowPopupMenu(const PopupMenuRequest&) {
+    return 0;
+}
+
 std::shared_ptr<Presenter> GetPresenter() {
     InstalledPresenter& installed = Installed();
     MutexLock lock(installed.lock);

@@ -159,6 +159,8 @@ void ForgetWindowLocked(HWND hwnd) {
             queue->focus = nullptr;
         if (queue->active == hwnd)
             queue->active = nullptr;
+        if (queue->capture == hwnd)
+            queue->capture = nullptr;
     }
     if (TheStation().foreground == hwnd)
         TheStation().foreground = nullptr;

@@ -132,6 +132,8 @@ struct ThreadQueue {
     DWORD lastMessageTime KRD_GUARDED_BY(gStationLock) = 0;
     HWND focus KRD_GUARDED_BY(gStationLock) = nullptr;
     HWND active KRD_GUARDED_BY(gStationLock) = nullptr;
+    /// The window that gets the pointer's messages wherever the pointer is (SetCapture).
+    HWND capture KRD_GUARDED_BY(gStationLock) = nullptr;
 };
 
 /// The station's state in this process, guarded by one lock. Window procedures are never

@@ -43,6 +43,8 @@ void AddSystemClassesLocked(Station& station) KRD_REQUIRES(gStationLock) {
                                         nullptr, nullptr, nullptr});
     AddClassLocked(station, WindowClass{kComboListClass, 0, CS_DBLCLKS, ComboListControlProc, 0,
                                         nullptr, nullptr, nullptr, nullptr});
+    AddClassLocked(station, WindowClass{"#32768", 0, CS_SAVEBITS, PopupMenuProc,
+                                        2 * sizeof(LONG_PTR), nullptr, nullptr, nullptr, nullptr});
     // Dialogs keep their reply, dialog procedure and user value in their extra bytes and are
     // filled with the face colour of controls (a system colour is given as its index + 1).
     AddClassLocked(station, WindowClass{WC_DIALOG, 0, CS_DBLCLKS | CS_SAVEBITS, DefDlgProcA,

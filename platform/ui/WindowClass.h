@@ -19,6 +19,8 @@ LRESULT CALLBACK ComboBoxControlProc(HWND hwnd, UINT message, WPARAM wParam, LPA
 /// The list a combo box drops down.
 LRESULT CALLBACK ComboListControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 constexpr const char* kComboListClass = "ComboLBox";
+/// The window that shows a popup menu (class "#32768").
+LRESULT CALLBACK PopupMenuProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 /// Static text, buttons and progress bars keep their font (WM_SETFONT) at the start of their
 /// window extra bytes; null means the dialog font.

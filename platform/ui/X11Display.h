@@ -43,8 +43,11 @@ private:
     void OnClientMessage(const xcb_client_message_event_t& event);
     /// Pointer motion and buttons (press or release; motion has no button).
     void OnButton(const xcb_button_press_event_t& event, bool press);
+    void OnWheel(const xcb_button_press_event_t& event);
     void OnPointer(xcb_window_t id, std::int16_t rootX, std::int16_t rootY, std::uint16_t state,
-                   UINT message, WPARAM button);
+                   UINT message, WPARAM button, xcb_timestamp_t time);
+    /// The station's window of the X window, or null.
+    HWND TopLevelOf(xcb_window_t id);
     /// The window's position on the screen when the window manager has reparented it.
     POINT RootPosition(xcb_window_t id, POINT relative);
 

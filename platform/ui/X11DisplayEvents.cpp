@@ -2,9 +2,8 @@
 // threads that own the windows.
 #include "X11Display.h"
 
-#include "PointerTarget.h"
-
 #include <krd/platform/ui/MessageQueue.h>
+#include <krd/platform/ui/MouseInput.h>
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
 
@@ -67,7 +66,8 @@ void X11Display::EventLoop() {
             break;
         case XCB_MOTION_NOTIFY: {
             const auto& motion = *reinterpret_cast<xcb_motion_notify_event_t*>(event);
-            OnPointer(motion.event, motion.root_x, motion.root_y, motion.state, WM_MOUSEMOVE, 0);
+            OnPointer(motion.event, motion.root_x, motion.root_y, motion.state, WM_MOUSEMOVE, 0,
+                      motion.time);
             break;
         }
         case XCB_BUTTON_PRESS:
@@ -156,30 +156,43 @@ void X11Display::OnConfigure(const xcb_configure_notify_event_t& event, bool fro
 }
 
 void X11Display::OnButton(const xcb_button_press_event_t& event, bool press) {
-    // Buttons 1 to 3 are left, middle and right; the others (the wheel) are not clicks.
+    // Buttons 1 to 3 are left, middle and right; 4 and 5 turn the wheel up and down, 6 and 7
+    // tilt it left and right (a press for each notch, which the release only ends).
     static constexpr UINT kDown[] = {WM_LBUTTONDOWN, WM_MBUTTONDOWN, WM_RBUTTONDOWN};
     static constexpr UINT kUp[] = {WM_LBUTTONUP, WM_MBUTTONUP, WM_RBUTTONUP};
     static constexpr WPARAM kFlag[] = {MK_LBUTTON, kMiddleButton, MK_RBUTTON};
+    if (event.detail >= 4 && event.detail <= 7) {
+        if (press)
+            OnWheel(event);
+        return;
+    }
     if (event.detail < 1 || event.detail > 3)
         return;
     const int index = event.detail - 1;
     OnPointer(event.event, event.root_x, event.root_y, event.state,
-              press ? kDown[index] : kUp[index], kFlag[index]);
+              press ? kDown[index] : kUp[index], kFlag[index], event.time);
+}
+
+void X11Display::OnWheel(const xcb_button_press_event_t& event) {
+    const HWND top = TopLevelOf(event.event);
+    if (top == nullptr)
+        return;
+    const bool horizontal = event.detail >= 6;
+    const int delta = (event.detail == 4 || event.detail == 7) ? WHEEL_DELTA : -WHEEL_DELTA;
+    DeliverWheelInput(top, POINT{event.root_x, event.root_y}, KeysOf(event.state), delta,
+                      horizontal);
+}
+
+HWND X11Display::TopLevelOf(xcb_window_t id) {
+    std::lock_guard lock(m_mutex);
+    auto found = m_byId.find(id);
+    return found != m_byId.end() ? found->second : nullptr;
 }
 
 void X11Display::OnPointer(xcb_window_t id, std::int16_t rootX, std::int16_t rootY,
-                           std::uint16_t state, UINT message, WPARAM button) {
-    HWND top = nullptr;
-    {
-        std::lock_guard lock(m_mutex);
-        auto found = m_byId.find(id);
-        if (found == m_byId.end())
-            return;
-        top = found->second;
-    }
-    POINT client{};
-    const HWND target = ClientWindowUnderPoint(top, POINT{rootX, rootY}, client);
-    if (target == nullptr)
+                           std::uint16_t state, UINT message, WPARAM button, xcb_timestamp_t time) {
+    const HWND top = TopLevelOf(id);
+    if (top == nullptr)
         return;
     // The server's state holds the buttons as they were before this press or release.
     WPARAM keys = KeysOf(state);
@@ -187,8 +200,7 @@ void X11Display::OnPointer(xcb_window_t id, std::int16_t rootX, std::int16_t roo
         keys |= button;
     else
         keys &= ~button;
-    PostMessageA(target, message, keys,
-                 MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)));
+    DeliverPointerInput(top, POINT{rootX, rootY}, message, keys, time);
 }
 
 void X11Display::OnClientMessage(const xcb_client_message_event_t& event) {

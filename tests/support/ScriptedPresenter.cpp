@@ -70,6 +70,33 @@ std::vector<krd::FileDialogRequest> ScriptedPresenter::FileDialogs() const {
     return m_fileDialogs;
 }
 
+UINT ScriptedPresenter::ShowPopupMenu(const krd::PopupMenuRequest& request) {
+    PopupMenuAnswer answer;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_popupMenus.push_back(request);
+        if (m_popupMenuAnswers.empty())
+            return 0;
+        answer = std::move(m_popupMenuAnswers.front());
+        m_popupMenuAnswers.pop_front();
+    }
+    return answer(request);
+}
+
+void ScriptedPresenter::QueuePopupMenuAnswer(PopupMenuAnswer answer) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_popupMenuAnswers.push_back(std::move(answer));
+}
+
+void ScriptedPresenter::QueuePopupMenuChoice(UINT id) {
+    QueuePopupMenuAnswer([id](const krd::PopupMenuRequest&) { return id; });
+}
+
+std::vector<krd::PopupMenuRequest> ScriptedPresenter::PopupMenus() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_popupMenus;
+}
+
 void ScriptedPresenter::QueueAnswer(int answer) {
     std::lock_guard<std::mutex> guard(m_lock);
     m_answers.push_back(answer);

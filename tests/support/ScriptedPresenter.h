@@ -21,11 +21,15 @@ public:
     using DialogAction = std::function<void(HWND dialog)>;
     /// Answers a file dialog: fills the request's answer and returns IDOK or IDCANCEL.
     using FileDialogAnswer = std::function<int(krd::FileDialogRequest& request)>;
+    /// Answers a popup menu with the chosen command (0: none); the menu's window is shown.
+    using PopupMenuAnswer = std::function<UINT(const krd::PopupMenuRequest& request)>;
 
     int ShowMessageBox(const krd::MessageBoxRequest& request) override;
     void ModalDialogShown(HWND dialog) override;
     /// Records the request and answers with the next queued answer; IDCANCEL when none is.
     int ShowFileDialog(krd::FileDialogRequest& request) override;
+    /// Records the request and answers with the next queued answer; 0 when none is.
+    UINT ShowPopupMenu(const krd::PopupMenuRequest& request) override;
 
     void QueueAnswer(int answer);
     std::vector<krd::MessageBoxRequest> Boxes() const;
@@ -37,6 +41,9 @@ public:
     void QueueChosenFiles(std::vector<std::string> paths);
     /// The file dialogs asked, as they were asked (before the answer).
     std::vector<krd::FileDialogRequest> FileDialogs() const;
+    void QueuePopupMenuAnswer(PopupMenuAnswer answer);
+    void QueuePopupMenuChoice(UINT id);
+    std::vector<krd::PopupMenuRequest> PopupMenus() const;
 
 private:
     mutable std::mutex m_lock;
@@ -46,6 +53,8 @@ private:
     std::deque<DialogAction> m_dialogActions;
     std::vector<krd::FileDialogRequest> m_fileDialogs;
     std::deque<FileDialogAnswer> m_fileDialogAnswers;
+    std::vector<krd::PopupMenuRequest> m_popupMenus;
+    std::deque<PopupMenuAnswer> m_popupMenuAnswers;
 };
 
 /// Installs a fresh ScriptedPresenter and restores the previous presenter when it ends.

@@ -29,7 +29,7 @@ SIZE gLastSize{};
 
 LRESULT CALLBACK TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     gMessages.push_back(message);
-    if ((message >= WM_MOUSEMOVE && message <= WM_MBUTTONUP) || message == WM_COMMAND)
+    if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_COMMAND)
         gMouse.push_back(MSG{hwnd, message, wParam, lParam, 0, POINT{}});
     if (message == WM_SIZE)
         gLastSize = SIZE{LOWORD(lParam), HIWORD(lParam)};
@@ -40,6 +40,7 @@ constexpr COLORREF kGreen = RGB(0x20, 0x80, 0x40);
 
 void RegisterTestClass() {
     WNDCLASSA windowClass{};
+    windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = TestProc;
     windowClass.lpszClassName = "KrdX11Test";
     windowClass.hbrBackground = CreateSolidBrush(kGreen);
@@ -369,6 +370,32 @@ TEST_F(X11Window, PointerGoesToTheChildUnderItAndClicksAButton) {
     EXPECT_TRUE(std::none_of(gMouse.begin(), gMouse.end(), [&](const MSG& msg) {
         return msg.hwnd == pane || msg.hwnd == frame;
     }));
+}
+
+TEST_F(X11Window, WheelAndDoubleClickReachTheWindowUnderThePointer) {
+    const HWND frame = Create("Rad", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ASSERT_NE(Shown("Rad"), XCB_WINDOW_NONE);
+    POINT origin{0, 0};
+    ClientToScreen(frame, &origin);
+    gMouse.clear();
+    m_client->MovePointer(origin.x + 30, origin.y + 40);
+    m_client->Button(4, true); // one notch away from the person
+    m_client->Button(4, false);
+    m_client->Button(5, true); // one towards
+    m_client->Button(5, false);
+    const LPARAM screen = MAKELPARAM(origin.x + 30, origin.y + 40);
+    EXPECT_TRUE(
+        PumpUntil([&] { return Saw(frame, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), screen); }));
+    EXPECT_TRUE(Saw(frame, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), screen));
+    EXPECT_FALSE(Saw(frame, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40)))
+        << "a turn of the wheel is no click";
+
+    for (int click = 0; click < 2; ++click) {
+        m_client->Button(1, true);
+        m_client->Button(1, false);
+    }
+    EXPECT_TRUE(
+        PumpUntil([&] { return Saw(frame, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(30, 40)); }));
 }
 
 TEST(DisplayChoice, ProgramStartsHeadlessWithoutAReachableDisplay) {

@@ -31,7 +31,9 @@
 #include <krd/platform/ui/MessageBox.h>
 #include <krd/platform/ui/MessageQueue.h>
 #include <krd/platform/ui/ModalLoop.h>
+#include <krd/platform/ui/MouseInput.h>
 #include <krd/platform/ui/Paint.h>
+#include <krd/platform/ui/PopupMenus.h>
 #include <krd/platform/ui/Presenter.h>
 #include <krd/platform/ui/PrintDialog.h>
 #include <krd/platform/ui/RegisteredMessages.h>

@@ -82,3 +82,11 @@ public:
     /// a handler at all. Returns TRUE when a handler set the state.
     BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
 };
+
+/// Updates the command states of a popup menu's items through the target's routing (CCmdUI,
+/// as when the menu opens): a command without handler is disabled when disableIfNoHandler is
+/// set (system commands from 0xF000 never are); an item that opens a sub-menu follows the first
+/// command of it; with subMenusToo the sub-menus are updated the same way. Handlers may change
+/// the menu while it is updated (the recent-file list inserts items).
+KRD_API void AfxUpdateMenuCommands(CMenu* popup, CCmdTarget* target, BOOL disableIfNoHandler,
+                                   BOOL subMenusToo);

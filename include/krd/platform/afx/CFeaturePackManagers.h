@@ -8,6 +8,8 @@
 
 #include <map>
 
+class CWnd;
+
 /// The application's context menus by name, each a menu of the resources.
 class KRD_API CContextMenuManager : public CObject {
 public:
@@ -19,8 +21,17 @@ public:
     /// The menu registered under the name (a popup of the loaded resource), or null.
     HMENU GetMenuByName(LPCSTR name) const;
 
+    /// Shows the popup menu for the owner and returns the chosen command (0: none); the command
+    /// is not sent. The items' states are asked of the owner first (CCmdUI through its routing;
+    /// a frame disables commands without handler when its menus do), sub-menus included.
+    UINT TrackPopupMenu(HMENU menu, int x, int y, CWnd* owner, BOOL rightAlign = FALSE);
+    /// The same for the menu registered under the resource id, whose command is sent to the
+    /// owner as WM_COMMAND. FALSE when no menu has that id or nothing was chosen.
+    BOOL ShowPopupMenu(UINT resourceId, int x, int y, CWnd* owner, BOOL rightAlign = FALSE);
+
 private:
     std::map<CString, HMENU> m_menus;
+    std::map<UINT, HMENU> m_menusById;
 };
 
 /// The keyboard settings (the accelerators the user changed); the family's programs keep their

@@ -48,6 +48,9 @@ public:
     virtual void OnUpdateFrameTitle(BOOL addToTitle);
     /// The status-bar prompt of a command: the string resource of its id up to "\n".
     virtual void GetMessageString(UINT id, CString& message) const;
+    /// The frame whose document the person works on: the frame itself; an MDI frame answers
+    /// with its active document window.
+    virtual CFrameWnd* GetActiveFrame() { return this; }
     CString GetTitle() const { return m_strTitle; }
     void SetTitle(LPCSTR title) { m_strTitle = title; }
 

@@ -4,6 +4,9 @@
 #include <krd/platform/base/CObject.h>
 #include <krd/platform/base/CString.h>
 #include <krd/platform/ui/Menus.h>
+#include <krd/platform/ui/PopupMenus.h>
+
+class CWnd;
 
 /// Owns the menu it holds: the destructor destroys an attached menu. FromHandle gives an
 /// object for any handle without taking it over.
@@ -52,4 +55,8 @@ public:
     CMenu* GetSubMenu(int position) const;
     UINT CheckMenuItem(UINT id, UINT check);
     UINT EnableMenuItem(UINT id, UINT enable);
+
+    /// Shows the menu as a popup at the screen point for the owner (TrackPopupMenu's rules).
+    BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect = nullptr);
+    BOOL TrackPopupMenuEx(UINT flags, int x, int y, CWnd* owner, LPTPMPARAMS params);
 };

@@ -104,6 +104,8 @@ public:
     void DrawPopupMenuItem(HDC dc, const RECT& rect, std::string_view text, unsigned state,
                            int gutterWidth, HFONT font = nullptr) const;
     void DrawMenuSeparator(HDC dc, const RECT& rect, int gutterWidth) const;
+    /// The arrow at the right end of an item that opens a sub-menu.
+    void DrawSubMenuArrow(HDC dc, const RECT& rect, unsigned state) const;
     void DrawToolbar(HDC dc, const RECT& rect) const;
     /// The face of a toolbar button (kPartHot, kPartPressed, kPartChecked); a normal one has none.
     void DrawToolbarButton(HDC dc, const RECT& rect, unsigned state) const;

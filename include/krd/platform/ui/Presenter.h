@@ -62,6 +62,16 @@ struct FileDialogRequest {
     std::vector<std::string> chosen; ///< the answer: the full paths of the chosen files
 };
 
+/// A popup menu shown to the person: the menu, its owner and the popup window that shows it
+/// (already on the screen, so a presenter may take its picture or let a person use it).
+struct PopupMenuRequest {
+    HMENU menu = nullptr;
+    HWND owner = nullptr;
+    HWND window = nullptr;
+    POINT at{}; ///< the point the menu was opened at, in screen coordinates
+    UINT flags = 0;
+};
+
 /// What a message box asks of the person in front of the program.
 struct MessageBoxRequest {
     HWND owner = nullptr;
@@ -93,6 +103,10 @@ public:
     /// thread: a scripted run may act on it now (press a button with BM_CLICK, set a
     /// control's text, end it). The default does nothing; the dialog waits for its person.
     virtual void ModalDialogShown(HWND dialog);
+    /// A popup menu: the id of the command the person chose (an item of the menu or of one of
+    /// its sub-menus), or 0 when the menu was closed without a choice. The headless default
+    /// chooses nothing: nobody is there.
+    virtual UINT ShowPopupMenu(const PopupMenuRequest& request);
 };
 
 /// The station's own open and save dialog, for presenters that have a person in front of a
