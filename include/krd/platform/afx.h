@@ -26,6 +26,7 @@
 #include <krd/platform/afx/CListBox.h>
 #include <krd/platform/afx/CMFCAcceleratorKey.h>
 #include <krd/platform/afx/CMFCButton.h>
+#include <krd/platform/afx/CMFCMenuBar.h>
 #include <krd/platform/afx/CMFCStatusBar.h>
 #include <krd/platform/afx/CMFCToolBar.h>
 #include <krd/platform/afx/CMFCToolBarButton.h>
