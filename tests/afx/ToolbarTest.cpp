@@ -187,6 +187,15 @@ TEST_F(Toolbar, IdleUpdateTakesTheStatesFromTheFrameAndClicksPostCommands) {
     EXPECT_EQ(m_frame->commands.size(), 1u);
 }
 
+TEST_F(Toolbar, AFloatingToolbarIsStillUpdatedThroughItsFrame) {
+    ASSERT_TRUE(m_toolbar.FloatPane(CRect(100, 100, 200, 140)));
+    // The frame's idle update reaches the bar in its mini frame, outside the frame's children.
+    m_frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_TRUE(m_toolbar.GetButton(0)->IsDisabled());
+    EXPECT_TRUE(m_toolbar.GetButton(3)->IsChecked());
+    ASSERT_TRUE(m_toolbar.DockToRecentPos());
+}
+
 TEST_F(Toolbar, TooltipsFollowTheLanguageOfTheResourceModule) {
     CString text;
     ASSERT_TRUE(m_toolbar.GetToolTipText(1, text));
