@@ -187,6 +187,41 @@ TEST_F(Toolbar, IdleUpdateTakesTheStatesFromTheFrameAndClicksPostCommands) {
     EXPECT_EQ(m_frame->commands.size(), 1u);
 }
 
+// A toolbar whose drop-down arrows record their clicks instead of opening a menu.
+class CDropDownToolbar : public CMFCToolBar {
+public:
+    std::vector<int> droppedDown;
+    void OnDropDown(int index) override { droppedDown.push_back(index); }
+};
+
+TEST(ToolbarDropDown, TheArrowDropsDownAndTheFaceSendsTheCommand) {
+    auto* frame = new CPlanFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "Plan", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 200)));
+    CDropDownToolbar toolbar;
+    ASSERT_TRUE(toolbar.CreateEx(frame));
+    ASSERT_TRUE(toolbar.LoadToolBar(kToolbarId, 0, 0, TRUE));
+    toolbar.SetButtonStyle(3, TBBS_DROPDOWN);
+    toolbar.MoveWindow(0, 0, 200, 30);
+    CRect save;
+    toolbar.GetItemRect(3, &save);
+    EXPECT_EQ(save.Width(), 23 + 12) << "room for the arrow";
+
+    auto click = [&](int x) {
+        const int y = save.CenterPoint().y;
+        toolbar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        toolbar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    click(save.right - 3);
+    EXPECT_EQ(toolbar.droppedDown, std::vector<int>{3});
+    click(save.left + 3);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    EXPECT_EQ(frame->commands, std::vector<UINT>{kSave});
+    EXPECT_EQ(toolbar.droppedDown.size(), 1u);
+    frame->DestroyWindow();
+}
+
 TEST_F(Toolbar, AFloatingToolbarIsStillUpdatedThroughItsFrame) {
     ASSERT_TRUE(m_toolbar.FloatPane(CRect(100, 100, 200, 140)));
     // The frame's idle update reaches the bar in its mini frame, outside the frame's children.
