@@ -8,6 +8,7 @@
 
 #include "support/TestEnvironment.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -220,6 +221,37 @@ TEST(ToolbarDropDown, TheArrowDropsDownAndTheFaceSendsTheCommand) {
     EXPECT_EQ(frame->commands, std::vector<UINT>{kSave});
     EXPECT_EQ(toolbar.droppedDown.size(), 1u);
     frame->DestroyWindow();
+}
+
+// Makes a toolbar at 144 DPI and writes its picture; the number of misplaced buttons.
+int MisplacedButtonsAt144Dpi() {
+    setenv("KRD_DPI", "144", 1);
+    auto* frame = new CPlanFrame;
+    frame->Create(nullptr, "Plan", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 200));
+    CMFCToolBar toolbar;
+    toolbar.CreateEx(frame);
+    toolbar.LoadToolBar(kToolbarId, 0, 0, TRUE);
+    toolbar.MoveWindow(0, 0, 200, 40);
+    // 16 x 15 images with an edge of 7 design pixels (11 at 144 DPI), separators and the
+    // gripper of 8 (12), the borders as given.
+    const CRect expected[] = {{13, 1, 40, 27}, {40, 1, 67, 27}, {67, 1, 79, 27}, {79, 1, 106, 27}};
+    int misplaced = 0;
+    for (int i = 0; i < 4; ++i) {
+        CRect rect;
+        toolbar.GetItemRect(i, &rect);
+        misplaced += rect != expected[i];
+    }
+    const std::string folder = std::string(KRD_TEST_BINARY_DIR) + "/pictures/afx";
+    std::filesystem::create_directories(folder);
+    frame->ShowWindow(SW_SHOW);
+    krd::RenderWindowToPng(frame->m_hWnd, (folder + "/toolbar-144dpi.png").c_str());
+    return misplaced;
+}
+
+// The resolution is read once per process: the toolbar is made in a child process.
+TEST(ToolbarDeathTest, EdgesAndSeparatorsGrowWithTheResolution) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(MisplacedButtonsAt144Dpi()), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Toolbar, AFloatingToolbarIsStillUpdatedThroughItsFrame) {
