@@ -47,8 +47,10 @@ krd_layer(core_app FOLDER core/app USES ${krd_platform} core settings diagnostic
   drawing)
 # Panes, dialogs and controls sit on the other subsystems.
 krd_layer(panes FOLDER panes USES ${krd_platform} core settings core_app)
-# Menus and toolbars: the library's common menus, the command access list, the toolbars.
-krd_layer(menus FOLDER menus USES ${krd_platform} core settings diagnostics resources core_app)
+# Menus and toolbars: the library's common menus, the command access list, the toolbar base
+# with its registry and large icons, and the docking policy of the toolbars.
+krd_layer(menus FOLDER menus USES ${krd_platform} core settings diagnostics resources drawing
+  core_app)
 krd_layer(startup FOLDER startup USES ${krd_platform} core settings diagnostics resources
   coordination mail archive geometry drawing core_app panes menus)
 

@@ -8,9 +8,11 @@
 #include <krd/coordination/detail/InstanceRegistryForCrashReport.h>
 #include <krd/core/detail/InternalMessages.h>
 #include <krd/diagnostics/ProgrammStartTrace.h>
+#include <krd/diagnostics/TraceFiles.h>
 #include <krd/diagnostics/detail/LibraryLoadTime.h>
 #include <krd/diagnostics/detail/TempFileFailureTrace.h>
 #include <krd/mail/detail/FehlerprotokollMaildialog.h>
+#include <krd/menus/detail/ToolbarTraceId.h>
 #include <krd/platform/base/detail/InitOrder.h>
 #include <krd/platform/system/detail/LibraryEntry.h>
 #include <krd/settings/detail/TempFileFailureTrace.h>
@@ -34,6 +36,7 @@ struct DetachAtUnload {
     krd::RegisterLibraryMessages();
     krd::SetCrashReportModuleSource(&krd::CopyInstanceRegistryForCrashReport);
     krd::SetFehlerprotokollMailSender(&krd::ZeigeFehlerprotokollMaildialog);
+    krd::SetToolbarTraceIdProvider(&krd::ToolbarTraceId);
     krd::AttachLibrary(&DllMain);
     static const DetachAtUnload detach;
 }

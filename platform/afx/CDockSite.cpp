@@ -1,9 +1,17 @@
 // CDockSite.cpp: the strip along one side of a frame into which panes dock, in rows.
 #include <krd/platform/afx/CDockSite.h>
 
+#include <krd/platform/afx/AfxWindowMessages.h>
+#include <krd/platform/ui/LookRenderer.h>
+
 #include <algorithm>
 
 IMPLEMENT_DYNCREATE(CDockSite, CBasePane)
+
+BEGIN_MESSAGE_MAP(CDockSite, CBasePane)
+ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+END_MESSAGE_MAP()
 
 CDockSite::CDockSite() = default;
 
@@ -147,4 +155,19 @@ void CDockSite::RepositionPanes(const CRect& rect) {
         if (!fromFar)
             position += height;
     }
+}
+
+BOOL CDockSite::OnEraseBkgnd(CDC*) {
+    return TRUE; // OnPaint fills every pixel
+}
+
+void CDockSite::OnPaint() {
+    PAINTSTRUCT paint;
+    const HDC dc = ::BeginPaint(m_hWnd, &paint);
+    if (dc == nullptr)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    krd::ui::CurrentRenderer().DrawToolbar(dc, client);
+    ::EndPaint(m_hWnd, &paint);
 }

@@ -10,6 +10,8 @@
 #include <krd/platform/ui/Accelerators.h>
 #include <krd/platform/ui/Menus.h>
 
+#include "FloatingPanes.h"
+
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 constinit const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -160,11 +162,12 @@ void CFrameWnd::OnSize(UINT type, int cx, int cy) {
         RecalcLayout();
 }
 
-LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
     // The bars of the frame update themselves through their own WM_IDLEUPDATECMDUI; the frame
     // keeps its title.
     if ((GetStyle() & FWS_ADDTOTITLE) != 0)
         OnUpdateFrameTitle(TRUE);
+    krd::afx::SendToFloatingPanes(this, WM_IDLEUPDATECMDUI, wParam, lParam);
     return 0;
 }
 

@@ -4,7 +4,40 @@
 #include <krd/platform/afx/AfxWindowMessages.h>
 #include <krd/platform/afx/CFrameWnd.h>
 
+#include "FloatingPanes.h"
+
+#include <algorithm>
+#include <vector>
+
 IMPLEMENT_DYNCREATE(CPaneFrameWnd, CWnd)
+
+namespace {
+
+// The mini frames of this process; user-interface threads only, like the windows themselves.
+std::vector<CPaneFrameWnd*>& MiniFrames() {
+    static std::vector<CPaneFrameWnd*> miniFrames;
+    return miniFrames;
+}
+
+} // namespace
+
+void krd::afx::RegisterMiniFrame(CPaneFrameWnd* miniFrame) {
+    MiniFrames().push_back(miniFrame);
+}
+
+void krd::afx::UnregisterMiniFrame(CPaneFrameWnd* miniFrame) {
+    std::erase(MiniFrames(), miniFrame);
+}
+
+void krd::afx::SendToFloatingPanes(const CWnd* frame, UINT message, WPARAM wParam, LPARAM lParam) {
+    // A copy: a handler may float or dock panes.
+    const std::vector<CPaneFrameWnd*> miniFrames = MiniFrames();
+    for (CPaneFrameWnd* miniFrame : miniFrames) {
+        CPane* pane = miniFrame->GetPane();
+        if (miniFrame->GetDockingFrame() == frame && pane != nullptr && pane->m_hWnd != nullptr)
+            pane->SendMessage(message, wParam, lParam);
+    }
+}
 
 BEGIN_MESSAGE_MAP(CPaneFrameWnd, CWnd)
 ON_WM_SIZE()
@@ -29,6 +62,7 @@ BOOL CPaneFrameWnd::Create(CPane* pane, CWnd* frame, const CRect& rect, bool sho
     GetClientRect(&client);
     pane->MoveWindow(&client);
     pane->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    krd::afx::RegisterMiniFrame(this);
     return TRUE;
 }
 
@@ -47,6 +81,7 @@ void CPaneFrameWnd::PaneGone() {
 }
 
 void CPaneFrameWnd::PostNcDestroy() {
+    krd::afx::UnregisterMiniFrame(this);
     delete this;
 }
 

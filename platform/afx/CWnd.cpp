@@ -43,13 +43,17 @@ CWnd* CWnd::SetParent(CWnd* newParent) {
 }
 
 CWnd* CWnd::GetOwner() const {
+    if (m_hWndOwner != nullptr && ::IsWindow(m_hWndOwner))
+        return FromHandle(m_hWndOwner);
     const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
     return owner != nullptr ? FromHandle(owner) : GetParent();
 }
 
 void CWnd::SetOwner(CWnd* owner) {
-    ::SetWindowLongPtrA(m_hWnd, GWLP_HWNDPARENT,
-                        reinterpret_cast<LONG_PTR>(owner != nullptr ? owner->m_hWnd : nullptr));
+    // A child keeps its owner in the object: its parent stays the window it lies in.
+    m_hWndOwner = owner != nullptr ? owner->m_hWnd : nullptr;
+    if ((GetStyle() & WS_CHILD) == 0)
+        ::SetWindowLongPtrA(m_hWnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(m_hWndOwner));
 }
 
 CWnd* CWnd::GetTopLevelParent() const {

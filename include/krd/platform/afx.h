@@ -26,8 +26,12 @@
 #include <krd/platform/afx/CFrameWndEx.h>
 #include <krd/platform/afx/CImageList.h>
 #include <krd/platform/afx/CListBox.h>
+#include <krd/platform/afx/CMFCAcceleratorKey.h>
 #include <krd/platform/afx/CMFCButton.h>
+#include <krd/platform/afx/CMFCMenuBar.h>
 #include <krd/platform/afx/CMFCStatusBar.h>
+#include <krd/platform/afx/CMFCToolBar.h>
+#include <krd/platform/afx/CMFCToolBarButton.h>
 #include <krd/platform/afx/CMFCToolBarImages.h>
 #include <krd/platform/afx/CMFCToolTipCtrl.h>
 #include <krd/platform/afx/CMFCVisualManager.h>

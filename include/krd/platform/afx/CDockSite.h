@@ -48,6 +48,12 @@ public:
     BOOL IsDocked() const override { return FALSE; }
     void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
 
+protected:
+    /// The site shows the bars' background between and beside its panes.
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
+
 private:
     std::vector<std::unique_ptr<CDockingPanesRow>> m_rows;
 };

@@ -61,6 +61,9 @@ public:
     ~CWnd() override;
 
     HWND m_hWnd = nullptr;
+    /// The owner set by SetOwner: the window that gets a child's commands and notifications
+    /// (a bar's frame) instead of its parent.
+    HWND m_hWndOwner = nullptr;
     /// WF_ flags of the framework (modal loop, ...).
     UINT m_nFlags = 0;
 
