@@ -12,6 +12,7 @@
 #include "PaintDc.h"
 #include "StationState.h"
 #include "SystemColors.h"
+#include "WindowIcon.h"
 
 #include <algorithm>
 #include <cstring>
@@ -121,6 +122,10 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_GETTEXT:
         return CopyText(hWnd, wParam, lParam);
+    case WM_SETICON:
+        return krd::ui::SetWindowIcon(hWnd, wParam, reinterpret_cast<HICON>(lParam));
+    case WM_GETICON:
+        return krd::ui::GetWindowIcon(hWnd, wParam);
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(TextOf(hWnd).size());
     case WM_CLOSE:

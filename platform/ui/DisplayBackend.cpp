@@ -3,6 +3,7 @@
 
 #include "HeadlessDisplay.h"
 #include "StationState.h"
+#include "WindowIcon.h"
 #include "X11Display.h"
 
 #include <krd/platform/system/ThreadIds.h>
@@ -42,6 +43,8 @@ bool SnapshotLocked(HWND hwnd, TopLevelState& state) KRD_REQUIRES(gStationLock) 
     state.className = window->windowClass ? window->windowClass->name : std::string();
     const Window* owner = window->owner ? FindLocked(window->owner) : nullptr;
     state.ownerDisabled = owner != nullptr && (owner->style & WS_DISABLED) != 0;
+    state.bigIcon = ShownBigIconLocked(*window);
+    state.smallIcon = ShownSmallIconLocked(*window);
     return true;
 }
 

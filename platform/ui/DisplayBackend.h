@@ -27,6 +27,9 @@ struct TopLevelState {
     std::string className;
     /// The owner is disabled while the window is up: the window is modal for it.
     bool ownerDisabled = false;
+    /// The icons it shows (its own, else its class's); null when it has none of the kind.
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
 };
 
 /// One screen of the display: all of it, and the part programs should keep their windows in

@@ -38,6 +38,7 @@ struct WindowClass {
     HICON icon = nullptr;
     HCURSOR cursor = nullptr;
     HBRUSH background = nullptr;
+    HICON smallIcon = nullptr; // WNDCLASSEX's small icon
 };
 
 /// One window of this process. Every field is guarded by the station lock.
@@ -62,6 +63,9 @@ struct Window {
     bool destroying KRD_GUARDED_BY(gStationLock) = false;
     /// The rectangle before maximising or minimising.
     RECT restoreRect KRD_GUARDED_BY(gStationLock){};
+    /// The icons of WM_SETICON (null: the class icon stands in for the big one).
+    HICON bigIcon KRD_GUARDED_BY(gStationLock) = nullptr;
+    HICON smallIcon KRD_GUARDED_BY(gStationLock) = nullptr;
 
     bool updatePending KRD_GUARDED_BY(gStationLock) = false;
     bool eraseNeeded KRD_GUARDED_BY(gStationLock) = false;

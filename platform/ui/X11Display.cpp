@@ -2,6 +2,8 @@
 #include "X11Display.h"
 #include "X11Screens.h"
 
+#include <krd/platform/ui/detail/ArgbImage.h>
+
 #include <cairo-xcb.h>
 
 #include <algorithm>
@@ -64,6 +66,31 @@ xcb_visualtype_t* FindVisual(xcb_screen_t* screen) {
             if (visuals.data->visual_id == screen->root_visual)
                 return visuals.data;
     return nullptr;
+}
+
+/// The icons as pictures for _NET_WM_ICON; one that cannot be read (destroyed) is left out.
+std::vector<x11::IconPicture> IconPictures(HICON big, HICON small) {
+    // Window managers take icons of any size, but a huge one only makes every client that
+    // reads the property slow: larger pictures are scaled down.
+    constexpr int kLargest = 256;
+    std::vector<x11::IconPicture> pictures;
+    for (HICON icon : {big, small}) {
+        ArgbImage image;
+        if (icon == nullptr || (icon == small && small == big) || !ReadIconImage(icon, image) ||
+            image.Empty())
+            continue;
+        if (image.width > kLargest || image.height > kLargest) {
+            const double scale =
+                static_cast<double>(kLargest) / std::max(image.width, image.height);
+            ArgbImage scaled;
+            if (!ScaleArgbImage(image, std::max(1, static_cast<int>(image.width * scale)),
+                                std::max(1, static_cast<int>(image.height * scale)), scaled))
+                continue;
+            image = std::move(scaled);
+        }
+        pictures.push_back(x11::IconPicture{image.width, image.height, std::move(image.pixels)});
+    }
+    return pictures;
 }
 
 xcb_screen_t* FindScreen(xcb_connection_t* connection, int number) {
@@ -196,6 +223,12 @@ void X11Display::TopLevelChanged(const TopLevelState& state) {
     if (window.title != state.title) {
         x11::WriteTitle(m_connection, m_atoms, window.id, state.title);
         window.title = state.title;
+    }
+    if (window.bigIcon != state.bigIcon || window.smallIcon != state.smallIcon) {
+        x11::WriteIcons(m_connection, m_atoms, window.id,
+                        IconPictures(state.bigIcon, state.smallIcon));
+        window.bigIcon = state.bigIcon;
+        window.smallIcon = state.smallIcon;
     }
     MoveLocked(window, state);
     PlaceLocked(window, state);

@@ -4,6 +4,7 @@
 #include <krd/platform/base/detail/Cp1252.h>
 #include <krd/platform/system/detail/DriveMap.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -62,10 +63,29 @@ void SendToRoot(xcb_connection_t* connection, xcb_window_t root, xcb_window_t wi
                    reinterpret_cast<const char*>(&event));
 }
 
+/// The 32-bit values of the window's property, or nothing when the window has none of the type.
+std::optional<std::vector<std::uint32_t>> ReadCardinals(xcb_connection_t* connection,
+                                                        xcb_window_t window, xcb_atom_t property,
+                                                        xcb_atom_t type) {
+    constexpr std::uint32_t kMostValues = 64; // more than any state list holds
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, type, 0, kMostValues),
+        nullptr);
+    if (reply == nullptr)
+        return std::nullopt;
+    std::optional<std::vector<std::uint32_t>> values;
+    if (reply->type == type && reply->format == 32) {
+        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        values.emplace(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
+
 } // namespace
 
 bool InternAtoms(xcb_connection_t* connection, Atoms& atoms) {
-    const std::array<std::pair<xcb_atom_t*, const char*>, 22> names{{
+    const std::array<std::pair<xcb_atom_t*, const char*>, 25> names{{
         {&atoms.wmProtocols, "WM_PROTOCOLS"},
         {&atoms.wmDeleteWindow, "WM_DELETE_WINDOW"},
         {&atoms.wmChangeState, "WM_CHANGE_STATE"},
@@ -88,6 +108,9 @@ bool InternAtoms(xcb_connection_t* connection, Atoms& atoms) {
         {&atoms.incr, "INCR"},
         {&atoms.clipboardProperty, "KRD_CLIPBOARD"},
         {&atoms.netWorkarea, "_NET_WORKAREA"},
+        {&atoms.netWmIcon, "_NET_WM_ICON"},
+        {&atoms.wmState, "WM_STATE"},
+        {&atoms.netWmStateHidden, "_NET_WM_STATE_HIDDEN"},
     }};
     // All requests first, then the replies: one round trip instead of one per atom.
     std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
@@ -189,6 +212,37 @@ void RequestMaximized(xcb_connection_t* connection, const Atoms& atoms, xcb_wind
 void RequestIconic(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t root,
                    xcb_window_t window) {
     SendToRoot(connection, root, window, atoms.wmChangeState, {kIconicState, 0, 0, 0, 0});
+}
+
+void WriteIcons(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t window,
+                const std::vector<IconPicture>& pictures) {
+    std::vector<std::uint32_t> values;
+    for (const IconPicture& picture : pictures) {
+        values.push_back(static_cast<std::uint32_t>(picture.width));
+        values.push_back(static_cast<std::uint32_t>(picture.height));
+        values.insert(values.end(), picture.pixels.begin(), picture.pixels.end());
+    }
+    if (values.empty())
+        xcb_delete_property(connection, window, atoms.netWmIcon);
+    else
+        ReplaceCardinals(connection, window, atoms.netWmIcon, XCB_ATOM_CARDINAL, values.data(),
+                         values.size());
+}
+
+ReportedState ReadReportedState(xcb_connection_t* connection, const Atoms& atoms,
+                                xcb_window_t window) {
+    ReportedState reported;
+    const auto wmState = ReadCardinals(connection, window, atoms.wmState, atoms.wmState);
+    const auto netState = ReadCardinals(connection, window, atoms.netWmState, XCB_ATOM_ATOM);
+    const auto has = [&](xcb_atom_t atom) {
+        return netState && std::find(netState->begin(), netState->end(), atom) != netState->end();
+    };
+    // Only a window manager writes WM_STATE; without one the program's own wish stands.
+    if (wmState && !wmState->empty())
+        reported.minimized = wmState->front() == kIconicState || has(atoms.netWmStateHidden);
+    if (netState)
+        reported.maximized = has(atoms.netWmStateMaxVert) && has(atoms.netWmStateMaxHorz);
+    return reported;
 }
 
 } // namespace krd::ui::x11

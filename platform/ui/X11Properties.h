@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ struct Atoms {
     xcb_atom_t wmProtocols, wmDeleteWindow, wmChangeState, wmClientMachine, utf8String, netWmName,
         netWmPid, netWmState, netWmStateModal, netWmStateMaxVert, netWmStateMaxHorz,
         netWmWindowType, typeNormal, typeDialog, typeTooltip, typePopupMenu, clipboard, targets,
-        text, incr, clipboardProperty, netWorkarea;
+        text, incr, clipboardProperty, netWorkarea, netWmIcon, wmState, netWmStateHidden;
 };
 
 /// Interns the atoms; false when the server does not answer.
@@ -52,5 +53,24 @@ void RequestMaximized(xcb_connection_t* connection, const Atoms& atoms, xcb_wind
 /// Asks the window manager to minimise a mapped window.
 void RequestIconic(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t root,
                    xcb_window_t window);
+
+/// One picture of _NET_WM_ICON: rows from the top, each pixel 0xAARRGGBB with straight alpha.
+struct IconPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+/// _NET_WM_ICON with the pictures (largest first, as they come); none removes the property.
+void WriteIcons(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t window,
+                const std::vector<IconPicture>& pictures);
+
+/// What the window manager made of a window: minimised (WM_STATE Iconic, or hidden) and
+/// maximised both ways. A part the manager has not written is left out.
+struct ReportedState {
+    std::optional<bool> minimized;
+    std::optional<bool> maximized;
+};
+ReportedState ReadReportedState(xcb_connection_t* connection, const Atoms& atoms,
+                                xcb_window_t window);
 
 } // namespace krd::ui::x11

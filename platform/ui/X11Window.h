@@ -24,6 +24,9 @@ struct XWindow {
     bool maximized = false;
     bool resizable = true;
     std::string title;
+    /// The icons last written as _NET_WM_ICON.
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
     /// Where the X window is (screen coordinates), as last asked for or reported.
     RECT area{};
     /// The X window's top left corner in window coordinates, and the window rectangle's size

@@ -48,7 +48,7 @@ xcb_window_t X11Client::FindByTitle(const std::string& utf8Title) const {
 std::string X11Client::Text(xcb_window_t window, const char* property) const {
     auto* reply = xcb_get_property_reply(m_connection,
                                          xcb_get_property(m_connection, 0, window, Atom(property),
-                                                          XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
+                                                          XCB_GET_PROPERTY_TYPE_ANY, 0, 1u << 20),
                                          nullptr);
     if (reply == nullptr)
         return std::string();

@@ -577,6 +577,90 @@ TEST_F(X11Window, ProgramTakesResolutionAndWorkAreaFromTheDesktop) {
     ::unsetenv("KRD_DPI");
 }
 
+/// An opaque icon of the pixels (0xFFRRGGBB), `width` wide.
+HICON MakeIcon(const std::vector<DWORD>& pixels, int width) {
+    const int height = static_cast<int>(pixels.size()) / width;
+    const std::vector<BYTE> opaqueMask(static_cast<size_t>(height) * 2, 0);
+    HBITMAP color = CreateBitmap(width, height, 1, 32, pixels.data());
+    HBITMAP mask = CreateBitmap(width, height, 1, 1, opaqueMask.data());
+    ICONINFO info{TRUE, 0, 0, mask, color};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(color);
+    DeleteObject(mask);
+    return icon;
+}
+
+TEST_F(X11Window, WindowManagerGetsTheIconsOfTheWindowAndTheirChanges) {
+    WNDCLASSEXA iconClass{};
+    iconClass.cbSize = sizeof iconClass;
+    iconClass.lpfnWndProc = TestProc;
+    iconClass.lpszClassName = "KrdX11IconTest";
+    iconClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    ASSERT_NE(RegisterClassExA(&iconClass), 0);
+    const HWND frame =
+        CreateWindowExA(0, "KrdX11IconTest", "Symbol", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
+                        300, 200, nullptr, nullptr, nullptr, nullptr);
+    const xcb_window_t window = Shown("Symbol");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+
+    // Four colours that tell rows, columns and the order of the channels apart.
+    const std::vector<DWORD> bigPixels = {0xFF112233, 0xFF445566, 0xFF778899, 0xFFFF0000};
+    const std::vector<DWORD> smallPixels = {0xFF00FF00};
+    const HICON big = MakeIcon(bigPixels, 2);
+    const HICON small = MakeIcon(smallPixels, 1);
+    const HICON huge = static_cast<HICON>(CopyImage(big, IMAGE_ICON, 300, 300, 0));
+    ASSERT_TRUE(big && small && huge);
+    const auto withSize = [](std::uint32_t width, std::uint32_t height,
+                             const std::vector<DWORD>& pixels) {
+        std::vector<std::uint32_t> values{width, height};
+        values.insert(values.end(), pixels.begin(), pixels.end());
+        return values;
+    };
+    const std::vector<std::uint32_t> bigValues = withSize(2, 2, bigPixels);
+    const std::vector<std::uint32_t> smallValues = withSize(1, 1, smallPixels);
+    const auto icons = [&] { return m_client->Values(window, "_NET_WM_ICON"); };
+    const auto shows = [&](const std::vector<std::uint32_t>& expected) {
+        return PumpUntil([&] { return icons() == expected; });
+    };
+
+    // Without icons of its own the window shows its class's, 32 x 32 (SM_CXICON).
+    ASSERT_TRUE(PumpUntil([&] { return icons().size() == 2 + 32 * 32; }));
+    EXPECT_EQ(icons()[0], 32u);
+    EXPECT_EQ(icons()[1], 32u);
+
+    EXPECT_EQ(SendMessageA(frame, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big)), 0);
+    EXPECT_TRUE(shows(bigValues)) << "the big icon replaces the class icon";
+    EXPECT_EQ(SendMessageA(frame, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small)), 0);
+    std::vector<std::uint32_t> both = bigValues;
+    both.insert(both.end(), smallValues.begin(), smallValues.end());
+    EXPECT_TRUE(shows(both)) << "big and small, the big one first";
+    EXPECT_EQ(SendMessageA(frame, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(big));
+    EXPECT_EQ(SendMessageA(frame, WM_GETICON, ICON_SMALL2, 0), reinterpret_cast<LRESULT>(small));
+
+    // A picture larger than any task bar needs goes out scaled down.
+    EXPECT_EQ(SendMessageA(frame, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(huge)),
+              reinterpret_cast<LRESULT>(big));
+    ASSERT_TRUE(PumpUntil([&] { return icons().size() == 2 + 256 * 256 + smallValues.size(); }));
+    EXPECT_EQ(icons()[0], 256u);
+
+    // Taking the big icon away shows the class icon again; without any, the property goes.
+    SendMessageA(frame, WM_SETICON, ICON_BIG, 0);
+    EXPECT_EQ(SendMessageA(frame, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_TRUE(PumpUntil([&] { return icons().size() == 2 + 32 * 32 + smallValues.size(); }));
+    const HWND plain = Create("Ohne Symbol", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const xcb_window_t plainWindow = Shown("Ohne Symbol");
+    ASSERT_NE(plainWindow, XCB_WINDOW_NONE);
+    SendMessageA(plain, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    EXPECT_TRUE(
+        PumpUntil([&] { return m_client->Values(plainWindow, "_NET_WM_ICON") == bigValues; }));
+    SendMessageA(plain, WM_SETICON, ICON_BIG, 0);
+    EXPECT_TRUE(PumpUntil([&] { return m_client->Values(plainWindow, "_NET_WM_ICON").empty(); }));
+    DestroyWindow(plain);
+    DestroyWindow(frame);
+    for (HICON icon : {big, small, huge})
+        DestroyIcon(icon);
+}
+
 TEST(DisplayChoice, ProgramStartsHeadlessWithoutAReachableDisplay) {
     std::unique_ptr<XvfbServer> server;
     if (XvfbServer::Installed())

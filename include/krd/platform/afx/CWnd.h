@@ -158,6 +158,14 @@ public:
     void SetWindowText(LPCSTR text);
     int GetWindowText(LPSTR text, int maxCount) const;
     void GetWindowText(CString& text) const;
+    /// The window's big (caption, task switcher) or small icon: WM_SETICON and WM_GETICON.
+    HICON SetIcon(HICON icon, BOOL bigIcon) {
+        return reinterpret_cast<HICON>(SendMessage(WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL,
+                                                   reinterpret_cast<LPARAM>(icon)));
+    }
+    HICON GetIcon(BOOL bigIcon) const {
+        return reinterpret_cast<HICON>(SendMessage(WM_GETICON, bigIcon ? ICON_BIG : ICON_SMALL));
+    }
     int GetWindowTextLength() const;
     void SetDlgItemText(int id, LPCSTR text);
     int GetDlgItemText(int id, CString& text) const;
