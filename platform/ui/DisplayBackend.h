@@ -89,6 +89,11 @@ void SyncTopLevel(HWND hwnd);
 /// window is gone.
 bool RunOnWindowThread(HWND hwnd, std::function<void()> task);
 
+/// On the window's thread: the window manager minimised, maximised or restored the window. The
+/// window takes the placement (IsIconic, IsZoomed) and hears WM_SIZE of its kind, but does not
+/// move: the window manager places it and reports where.
+void TakePlacementFromDisplay(HWND hwnd, bool minimized, bool maximized);
+
 /// Shows what the calling thread's windows painted since they were last shown.
 void PresentPaintedWindows();
 

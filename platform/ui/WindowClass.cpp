@@ -115,8 +115,7 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wndClass) {
     }
     return Register(WindowClass{wndClass->lpszClassName, 0, wndClass->style, wndClass->lpfnWndProc,
                                 wndClass->cbWndExtra, wndClass->hInstance, wndClass->hIcon,
-                                wndClass->hCursor, wndClass->hbrBackground,
-                                wndClass->hIconSm});
+                                wndClass->hCursor, wndClass->hbrBackground, wndClass->hIconSm});
 }
 
 BOOL GetClassInfoA(HINSTANCE, LPCSTR className, LPWNDCLASSA wndClass) {

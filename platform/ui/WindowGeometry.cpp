@@ -291,6 +291,22 @@ void Place(HWND hwnd, int command) KRD_EXCLUDES(gStationLock) {
 
 } // namespace
 
+void krd::ui::TakePlacementFromDisplay(HWND hwnd, bool minimized, bool maximized) {
+    const DWORD placement = minimized ? WS_MINIMIZE : maximized ? WS_MAXIMIZE : 0;
+    {
+        krd::MutexLock lock(gStationLock);
+        Window* window = FindLocked(hwnd);
+        if (window == nullptr || (window->style & (WS_MAXIMIZE | WS_MINIMIZE)) == placement)
+            return;
+        if ((window->style & (WS_MAXIMIZE | WS_MINIMIZE)) == 0)
+            window->restoreRect = window->rect;
+        window->style = (window->style & ~(WS_MAXIMIZE | WS_MINIMIZE)) | placement;
+    }
+    // The frame changes with the placement; WM_WINDOWPOSCHANGED brings WM_SIZE of the new kind.
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 BOOL ShowWindow(HWND hWnd, int command) {
     bool wasVisible = false;
     bool placed = false;

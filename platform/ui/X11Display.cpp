@@ -188,7 +188,8 @@ x11::XWindow& X11Display::CreateLocked(const TopLevelState& state) {
         XCB_BACK_PIXMAP_NONE, XCB_GRAVITY_NORTH_WEST, layout.managed ? 0u : 1u,
         XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_BUTTON_PRESS |
             XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
-            XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE};
+            XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE |
+            XCB_EVENT_MASK_PROPERTY_CHANGE};
     xcb_create_window(
         m_connection, XCB_COPY_FROM_PARENT, window.id, m_screen->root,
         static_cast<std::int16_t>(layout.area.left), static_cast<std::int16_t>(layout.area.top),
@@ -269,14 +270,17 @@ void X11Display::PlaceLocked(x11::XWindow& window, const TopLevelState& state) {
         window.mapped = false;
         return;
     }
-    if (!window.mapped) {
+    const bool wasMapped = window.mapped;
+    if (!wasMapped) {
         if (window.managed)
             x11::WriteInitialState(m_connection, m_atoms, window.id, minimized, maximized,
                                    state.ownerDisabled);
         xcb_map_window(m_connection, window.id);
         window.mapped = true;
     } else if (window.managed) {
-        if (maximized != window.maximized)
+        // A minimised window keeps its maximised state on the server behind the icon (the
+        // window manager brings it back maximised); only a shown window changes it.
+        if (!minimized && maximized != window.maximized)
             x11::RequestMaximized(m_connection, m_atoms, m_screen->root, window.id, maximized);
         if (minimized && !window.minimized)
             x11::RequestIconic(m_connection, m_atoms, m_screen->root, window.id);
@@ -284,7 +288,8 @@ void X11Display::PlaceLocked(x11::XWindow& window, const TopLevelState& state) {
             xcb_map_window(m_connection, window.id); // back from the icon
     }
     window.minimized = minimized;
-    window.maximized = maximized;
+    if (!minimized || !wasMapped)
+        window.maximized = maximized;
 }
 
 void X11Display::TopLevelDestroyed(HWND hwnd) {

@@ -49,6 +49,9 @@ private:
     void OnExpose(const xcb_expose_event_t& event);
     void OnConfigure(const xcb_configure_notify_event_t& event, bool fromWindowManager);
     void OnClientMessage(const xcb_client_message_event_t& event);
+    /// The window manager may have minimised, maximised or restored the window (its state
+    /// properties changed, or it was mapped or unmapped): the window learns what changed.
+    void OnReportedState(xcb_window_t id);
     /// The screens changed (the root window's size, or the desktop's work area).
     void ReadScreens();
     /// Pointer motion and buttons (press or release; motion has no button).

@@ -67,9 +67,19 @@ void X11Display::EventLoop() {
                 OnConfigure(configure, synthetic);
             break;
         }
-        case XCB_PROPERTY_NOTIFY:
-            if (reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == m_atoms.netWorkarea)
+        case XCB_PROPERTY_NOTIFY: {
+            const auto& property = *reinterpret_cast<xcb_property_notify_event_t*>(event);
+            if (property.window == m_screen->root && property.atom == m_atoms.netWorkarea)
                 ReadScreens();
+            else if (property.atom == m_atoms.wmState || property.atom == m_atoms.netWmState)
+                OnReportedState(property.window);
+            break;
+        }
+        case XCB_MAP_NOTIFY:
+            OnReportedState(reinterpret_cast<xcb_map_notify_event_t*>(event)->window);
+            break;
+        case XCB_UNMAP_NOTIFY:
+            OnReportedState(reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window);
             break;
         case XCB_CLIENT_MESSAGE:
             OnClientMessage(*reinterpret_cast<xcb_client_message_event_t*>(event));
@@ -291,6 +301,37 @@ void X11Display::OnPointer(xcb_window_t id, std::int16_t rootX, std::int16_t roo
     else
         keys &= ~button;
     DeliverPointerInput(top, POINT{rootX, rootY}, message, keys, time);
+}
+
+void X11Display::OnReportedState(xcb_window_t id) {
+    if (TopLevelOf(id) == nullptr)
+        return;
+    // Map and unmap alone say nothing: the state properties tell why.
+    const x11::ReportedState reported = x11::ReadReportedState(m_connection, m_atoms, id);
+    HWND hwnd = nullptr;
+    bool minimized = false;
+    bool maximized = false;
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_byId.find(id);
+        if (found == m_byId.end())
+            return;
+        x11::XWindow& window = m_windows.at(found->second);
+        if (!window.managed || !window.mapped)
+            return; // a hidden window has no placement on the screen
+        minimized = reported.minimized.value_or(window.minimized);
+        maximized = reported.maximized.value_or(window.maximized);
+        if (minimized == window.minimized && maximized == window.maximized)
+            return; // what the program itself asked for, or nothing new
+        // Recorded before the window hears of it: when the window takes the placement, the
+        // display sees nothing to ask the window manager for.
+        window.minimized = minimized;
+        window.maximized = maximized;
+        hwnd = window.hwnd;
+    }
+    RunOnWindowThread(hwnd, [hwnd, minimized, maximized] {
+        TakePlacementFromDisplay(hwnd, minimized, maximized);
+    });
 }
 
 void X11Display::OnClientMessage(const xcb_client_message_event_t& event) {

@@ -238,7 +238,8 @@ ReportedState ReadReportedState(xcb_connection_t* connection, const Atoms& atoms
         return netState && std::find(netState->begin(), netState->end(), atom) != netState->end();
     };
     // Only a window manager writes WM_STATE; without one the program's own wish stands.
-    if (wmState && !wmState->empty())
+    if (wmState && !wmState->empty() &&
+        (wmState->front() == kNormalState || wmState->front() == kIconicState))
         reported.minimized = wmState->front() == kIconicState || has(atoms.netWmStateHidden);
     if (netState)
         reported.maximized = has(atoms.netWmStateMaxVert) && has(atoms.netWmStateMaxHorz);

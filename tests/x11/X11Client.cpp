@@ -193,4 +193,42 @@ void X11Client::Damage(xcb_window_t window, int x, int y, int width, int height)
     xcb_flush(m_connection);
 }
 
+void X11Client::SetValues(xcb_window_t window, const char* property, const char* type,
+                          const std::vector<std::uint32_t>& values) const {
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, Atom(property), Atom(type), 32,
+                        static_cast<std::uint32_t>(values.size()), values.data());
+    xcb_flush(m_connection);
+}
+
+void X11Client::Unmap(xcb_window_t window) const {
+    xcb_unmap_window(m_connection, window);
+    xcb_flush(m_connection);
+}
+
+void X11Client::Map(xcb_window_t window) const {
+    xcb_map_window(m_connection, window);
+    xcb_flush(m_connection);
+}
+
+void X11Client::WatchWindowManagerRequests() const {
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(m_connection);
+}
+
+int X11Client::WindowManagerRequests() const {
+    // A round trip first: every request sent before now has arrived.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    const xcb_atom_t changeState = Atom("WM_CHANGE_STATE");
+    const xcb_atom_t netState = Atom("_NET_WM_STATE");
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+        if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
+            const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+            m_requestsHeard += message->type == changeState || message->type == netState;
+        }
+        std::free(event);
+    }
+    return m_requestsHeard;
+}
+
 } // namespace krd::test

@@ -47,12 +47,23 @@ public:
     /// What a desktop sets on the root window: its resources (Xft.dpi) and its work area.
     void SetRootText(const char* property, const std::string& text) const;
     void SetRootValues(const char* property, const std::vector<std::uint32_t>& values) const;
+    /// What a window manager writes on a window (32-bit values of the type, e.g. ATOM or
+    /// WM_STATE), and how it hides a window it minimises and shows it again.
+    void SetValues(xcb_window_t window, const char* property, const char* type,
+                   const std::vector<std::uint32_t>& values) const;
+    void Unmap(xcb_window_t window) const;
+    void Map(xcb_window_t window) const;
+    /// From now on, hears the requests programs send the window manager through the root
+    /// window; WindowManagerRequests counts those heard so far (minimise, maximise, restore).
+    void WatchWindowManagerRequests() const;
+    int WindowManagerRequests() const;
     /// What a window manager does when the person clicks into a window: it gets the keys.
     void Focus(xcb_window_t window) const;
 
 private:
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
+    mutable int m_requestsHeard = 0;
 };
 
 } // namespace krd::test

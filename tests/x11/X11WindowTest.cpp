@@ -28,6 +28,7 @@ std::vector<UINT> gMessages;
 std::vector<MSG> gMouse; // mouse messages and WM_COMMAND, with their window and parameters
 std::vector<MSG> gKeys;  // key and character messages
 SIZE gLastSize{};
+WPARAM gLastSizeKind = SIZE_RESTORED;
 
 LRESULT CALLBACK TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     gMessages.push_back(message);
@@ -35,8 +36,10 @@ LRESULT CALLBACK TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         gMouse.push_back(MSG{hwnd, message, wParam, lParam, 0, POINT{}});
     if (message >= WM_KEYDOWN && message <= WM_SYSCHAR)
         gKeys.push_back(MSG{hwnd, message, wParam, lParam, 0, POINT{}});
-    if (message == WM_SIZE)
+    if (message == WM_SIZE) {
         gLastSize = SIZE{LOWORD(lParam), HIWORD(lParam)};
+        gLastSizeKind = wParam;
+    }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
@@ -56,9 +59,11 @@ HWND Create(const char* title, DWORD style, HWND owner = nullptr, RECT r = {40, 
                            r.bottom - r.top, owner, nullptr, nullptr, nullptr);
 }
 
-/// Handles the queue until the condition holds; false after ten seconds (a loaded machine).
-bool PumpUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+/// Handles the queue until the condition holds; false after ten seconds (a loaded machine) or
+/// the time given.
+bool PumpUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds longest = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + longest;
     while (std::chrono::steady_clock::now() < deadline) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -659,6 +664,79 @@ TEST_F(X11Window, WindowManagerGetsTheIconsOfTheWindowAndTheirChanges) {
     DestroyWindow(frame);
     for (HICON icon : {big, small, huge})
         DestroyIcon(icon);
+}
+
+TEST_F(X11Window, PlacementByTheWindowManagerReachesTheWindowWithoutAskingBack) {
+    m_client->WatchWindowManagerRequests();
+    const HWND frame = Create("Zust\xE4nde", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const xcb_window_t window = Shown("Zustände");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+    RECT client{};
+    GetClientRect(frame, &client);
+    const std::uint32_t vertical = m_client->Atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    const std::uint32_t horizontal = m_client->Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    constexpr std::uint32_t kNormal = 1, kIconic = 3;
+
+    // What a window manager does when the person uses its buttons, in the order it does it.
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool iconic;
+        bool zoomed;
+        WPARAM sizeKind;
+        SIZE clientSize; // {0, 0}: not checked (a minimised window)
+        bool viewable;
+    };
+    const Step steps[] = {
+        {"maximise",
+         [&] {
+             m_client->SetValues(window, "_NET_WM_STATE", "ATOM", {vertical, horizontal});
+             m_client->Resize(window, 1280, 994);
+         },
+         false, true, SIZE_MAXIMIZED, SIZE{1280, 994}, true},
+        {"minimise",
+         [&] {
+             m_client->SetValues(window, "WM_STATE", "WM_STATE", {kIconic, 0});
+             m_client->Unmap(window);
+         },
+         true, false, SIZE_MINIMIZED, SIZE{}, false},
+        {"back from the icon, still maximised",
+         [&] {
+             m_client->Map(window);
+             m_client->SetValues(window, "WM_STATE", "WM_STATE", {kNormal, 0});
+         },
+         false, true, SIZE_MAXIMIZED, SIZE{1280, 994}, true},
+        {"restore",
+         [&] {
+             m_client->SetValues(window, "_NET_WM_STATE", "ATOM", {});
+             m_client->Resize(window, client.right, client.bottom);
+         },
+         false, false, SIZE_RESTORED, SIZE{client.right, client.bottom}, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        const bool reached = PumpUntil([&] {
+            return (IsIconic(frame) != FALSE) == step.iconic &&
+                   (IsZoomed(frame) != FALSE) == step.zoomed && gLastSizeKind == step.sizeKind &&
+                   (step.clientSize.cx == 0 ||
+                    (gLastSize.cx == step.clientSize.cx && gLastSize.cy == step.clientSize.cy));
+        });
+        EXPECT_TRUE(reached) << "iconic " << IsIconic(frame) << " zoomed " << IsZoomed(frame)
+                             << " WM_SIZE " << gLastSizeKind << " " << gLastSize.cx << "x"
+                             << gLastSize.cy;
+        // The window's own reaction must not undo or repeat what the window manager did.
+        PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+        EXPECT_EQ(m_client->Viewable(window), step.viewable);
+        if (step.clientSize.cx != 0) {
+            const std::vector<int> geometry = m_client->Geometry(window);
+            ASSERT_EQ(geometry.size(), 4u);
+            EXPECT_EQ(geometry[2], step.clientSize.cx);
+            EXPECT_EQ(geometry[3], step.clientSize.cy);
+        }
+        EXPECT_EQ(m_client->WindowManagerRequests(), 0);
+    }
+    DestroyWindow(frame);
 }
 
 TEST(DisplayChoice, ProgramStartsHeadlessWithoutAReachableDisplay) {
