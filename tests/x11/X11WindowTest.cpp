@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -737,6 +739,90 @@ TEST_F(X11Window, PlacementByTheWindowManagerReachesTheWindowWithoutAskingBack) 
         EXPECT_EQ(m_client->WindowManagerRequests(), 0);
     }
     DestroyWindow(frame);
+}
+
+/// What the window of a second UI thread heard, and on which thread.
+struct ThreadHeard {
+    std::mutex mutex;
+    std::vector<std::pair<UINT, DWORD>> messages;
+} gThreadHeard;
+
+LRESULT CALLBACK ThreadWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDOWN || message == WM_KEYDOWN || message == WM_CHAR ||
+        message == WM_PAINT || message == WM_SETFOCUS) {
+        std::lock_guard lock(gThreadHeard.mutex);
+        gThreadHeard.messages.emplace_back(message, GetCurrentThreadId());
+    }
+    if (message == WM_DESTROY)
+        PostQuitMessage(0);
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+/// How often the window heard the message on the thread.
+int HeardOn(UINT message, DWORD thread) {
+    std::lock_guard lock(gThreadHeard.mutex);
+    return static_cast<int>(std::count(gThreadHeard.messages.begin(), gThreadHeard.messages.end(),
+                                       std::make_pair(message, thread)));
+}
+
+TEST_F(X11Window, WindowOfASecondUiThreadGetsItsInputAndPaintsOnThatThread) {
+    WNDCLASSA threadClass{};
+    threadClass.lpfnWndProc = ThreadWindowProc;
+    threadClass.lpszClassName = "KrdX11ThreadTest";
+    threadClass.hbrBackground = CreateSolidBrush(kGreen);
+    ASSERT_NE(RegisterClassA(&threadClass), 0);
+    // The thread makes its window and runs its own message loop, as a dialog in a thread does.
+    std::promise<std::pair<HWND, DWORD>> made;
+    std::thread ui([&made] {
+        const HWND hwnd =
+            CreateWindowExA(0, "KrdX11ThreadTest", "Im Thread", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                            60, 60, 320, 200, nullptr, nullptr, nullptr, nullptr);
+        made.set_value({hwnd, GetCurrentThreadId()});
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    });
+    const auto [hwnd, thread] = made.get_future().get();
+    ASSERT_NE(hwnd, nullptr);
+    ASSERT_NE(thread, GetCurrentThreadId());
+    const xcb_window_t window = Shown("Im Thread");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const auto painted = [&] {
+        return AllGreen(m_client->Picture(window, client.right, client.bottom));
+    };
+    EXPECT_TRUE(PumpUntil(painted)) << "the thread painted its window and showed it";
+
+    const std::vector<int> geometry = m_client->Geometry(window);
+    ASSERT_EQ(geometry.size(), 4u);
+    m_client->MovePointer(geometry[0] + 50, geometry[1] + 50);
+    m_client->Button(1, true);
+    m_client->Button(1, false);
+    EXPECT_TRUE(PumpUntil([&] { return HeardOn(WM_LBUTTONDOWN, thread) == 1; }));
+
+    m_client->Focus(window);
+    ASSERT_TRUE(PumpUntil([&] { return HeardOn(WM_SETFOCUS, thread) > 0; }))
+        << "the thread's window has the keyboard";
+    m_client->Key(38, true); // a
+    m_client->Key(38, false);
+    EXPECT_TRUE(PumpUntil(
+        [&] { return HeardOn(WM_KEYDOWN, thread) == 1 && HeardOn(WM_CHAR, thread) == 1; }));
+
+    const int paints = HeardOn(WM_PAINT, thread);
+    m_client->Damage(window, 10, 10, 100, 60);
+    EXPECT_TRUE(PumpUntil([&] { return HeardOn(WM_PAINT, thread) > paints && painted(); }))
+        << "the exposed part is painted again by the thread";
+    {
+        std::lock_guard lock(gThreadHeard.mutex);
+        EXPECT_TRUE(std::all_of(gThreadHeard.messages.begin(), gThreadHeard.messages.end(),
+                                [&](const auto& heard) { return heard.second == thread; }));
+    }
+    PostMessageA(hwnd, WM_CLOSE, 0, 0);
+    ui.join();
+    EXPECT_FALSE(IsWindow(hwnd));
 }
 
 TEST(DisplayChoice, ProgramStartsHeadlessWithoutAReachableDisplay) {
