@@ -1,5 +1,6 @@
 # One Google Benchmark program per source file in bench/ (bench_<name>); `make bench` runs them.
 file(GLOB krd_bench_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
+include(KrdX11Support)
 set(KRD_BENCH_TARGETS)
 foreach(src IN LISTS krd_bench_sources)
   get_filename_component(name ${src} NAME_WE)

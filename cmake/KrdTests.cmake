@@ -2,6 +2,8 @@
 # runs as a process of its own inside a fresh prefix, home and station (scripts/fresh-env).
 include(GoogleTest)
 file(GLOB_RECURSE krd_test_support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+list(FILTER krd_test_support EXCLUDE REGEX "/tests/support/x11/")
+include(KrdX11Support)
 add_library(krd_test_support STATIC ${krd_test_support})
 target_include_directories(krd_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(krd_test_support PUBLIC krd GTest::gtest GTest::gmock)

@@ -137,4 +137,8 @@ const char* DisplayBackendName() {
     return ui::TheDisplay().Name();
 }
 
+void WaitForDisplay() {
+    ui::TheDisplay().Sync();
+}
+
 } // namespace krd

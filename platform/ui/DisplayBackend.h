@@ -47,6 +47,9 @@ public:
 
     /// "headless" or "x11".
     virtual const char* Name() const = 0;
+    /// Returns once the display has taken every request made so far. Headless: nothing to wait
+    /// for.
+    virtual void Sync() {}
     /// The window was made or changed: its place, size, visibility, placement, text or style.
     virtual void TopLevelChanged(const TopLevelState& state) = 0;
     /// The window is gone.

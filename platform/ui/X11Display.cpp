@@ -332,4 +332,9 @@ void X11Display::Present(HWND hwnd, cairo_surface_t* surface, const RECT& area) 
     xcb_flush(m_connection);
 }
 
+void X11Display::Sync() {
+    // Any request with a reply will do: the server answers it after all that came before.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
 } // namespace krd::ui

@@ -31,6 +31,7 @@ public:
     void TopLevelChanged(const TopLevelState& state) override;
     void TopLevelDestroyed(HWND hwnd) override;
     void Present(HWND hwnd, cairo_surface_t* surface, const RECT& area) override;
+    void Sync() override;
     void OfferClipboardText(std::optional<std::string> utf8) override;
     std::optional<std::string> ForeignClipboardText() override;
     std::vector<MonitorArea> Monitors() override;

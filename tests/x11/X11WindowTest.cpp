@@ -1,7 +1,7 @@
 // Top-level windows on a real X server (Xvfb): their pixels, what the window manager learns of
 // them, and what the window manager's close and resize do.
-#include "X11Client.h"
-#include "XvfbServer.h"
+#include "support/x11/X11Client.h"
+#include "support/x11/XvfbServer.h"
 
 #include <krd/krd.h>
 

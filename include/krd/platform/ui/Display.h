@@ -10,4 +10,8 @@ namespace krd {
 /// is made once, at the first window or at this call.
 KRD_API const char* DisplayBackendName();
 
+/// Waits until the display has taken everything the program's windows showed so far (on X11 a
+/// round trip to the server: its pixels are on the screen). Headless: returns at once.
+KRD_API void WaitForDisplay();
+
 } // namespace krd

@@ -1,4 +1,5 @@
-// XvfbServer.cpp: a private X server (Xvfb) for one test, on a display number it picks itself.
+// XvfbServer.cpp: a private X server (Xvfb) for one test or benchmark, on a display number it
+// picks itself.
 #include "XvfbServer.h"
 
 #include <cerrno>
@@ -23,7 +24,7 @@ bool XvfbServer::Installed() {
     return false;
 }
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(const std::string& screen) {
     int fds[2];
     if (::pipe(fds) != 0)
         return;
@@ -32,8 +33,8 @@ XvfbServer::XvfbServer() {
         ::close(fds[0]);
         // -displayfd: the server takes the first free display number and writes it there.
         const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args{"Xvfb", "-displayfd",   fd,          "-screen",
-                                      "0",    "1280x1024x24", "-nolisten", "tcp"};
+        std::vector<std::string> args{"Xvfb", "-displayfd", fd,          "-screen",
+                                      "0",    screen,       "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (auto& arg : args)
             argv.push_back(arg.data());
@@ -58,7 +59,7 @@ XvfbServer::XvfbServer() {
         m_display = ":" + number.substr(0, end);
 }
 
-std::string XvfbServer::RunTestUnderOwnServer() {
+std::string XvfbServer::RunTestUnderOwnServer(const std::string& screen) {
     constexpr const char* kMarker = "KRD_X11_TEST_DISPLAY";
     if (const char* display = std::getenv(kMarker))
         return display;
@@ -72,7 +73,7 @@ std::string XvfbServer::RunTestUnderOwnServer() {
     argv.push_back(nullptr);
     int status = 0;
     {
-        XvfbServer server;
+        XvfbServer server(screen);
         if (!server.Running())
             return std::string();
         ::setenv(kMarker, server.Display().c_str(), 1);

@@ -1,4 +1,5 @@
-// XvfbServer.h: a private X server (Xvfb) for one test, on a display number it picks itself.
+// XvfbServer.h: a private X server (Xvfb) for one test or benchmark, on a display number it
+// picks itself.
 #pragma once
 
 #include <string>
@@ -8,8 +9,9 @@ namespace krd::test {
 
 class XvfbServer {
 public:
-    /// Starts Xvfb with a 1280x1024 screen of 24 bits; Running() tells whether it came up.
-    XvfbServer();
+    /// Starts Xvfb with a screen of the size and depth ("1280x1024x24"); Running() tells
+    /// whether it came up.
+    explicit XvfbServer(const std::string& screen = "1280x1024x24");
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
@@ -23,7 +25,7 @@ public:
     /// The display is chosen when the library loads, so an X11 test runs as a child of itself
     /// under a fresh Xvfb. In the first process this starts the server and the child and ends
     /// with the child's exit status; in the child it returns the display's name.
-    static std::string RunTestUnderOwnServer();
+    static std::string RunTestUnderOwnServer(const std::string& screen = "1280x1024x24");
 
 private:
     pid_t m_pid = -1;
