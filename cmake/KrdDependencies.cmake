@@ -15,7 +15,7 @@ pkg_check_modules(KRD_CLIPPER REQUIRED IMPORTED_TARGET polyclipping)
 pkg_check_modules(KRD_DW REQUIRED IMPORTED_TARGET libdw)
 # The X11 display of the window station: xcb, and Cairo drawing onto X11 windows. libcairo
 # already needs libxcb, so a program that never opens a display maps nothing more for it.
-pkg_check_modules(KRD_X11 REQUIRED IMPORTED_TARGET xcb cairo-xcb xcb-xkb xcb-randr xcb-cursor
+pkg_check_modules(KRD_X11 REQUIRED IMPORTED_TARGET xcb cairo-xcb xcb-xkb xcb-randr xcb-cursor xcb-shm
   xkbcommon xkbcommon-x11)
 # sd-bus, through which the window station hears logind announce suspend and resume.
 pkg_check_modules(KRD_SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)

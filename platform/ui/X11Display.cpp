@@ -134,6 +134,7 @@ void X11Display::StartEvents() {
     m_keyboardReady = m_keyboard.Setup(m_connection);
     m_clipboard = std::make_unique<X11Clipboard>(m_connection, m_screen, m_atoms);
     m_cursors = std::make_unique<X11Cursors>(m_connection, m_screen);
+    m_sharedImage = std::make_unique<x11::SharedImage>(m_connection, m_screen, m_visual);
     m_desktopDpi = x11::ReadDesktopDpi(m_connection, m_screen);
     ReadScreens();
     // The root window tells when the screens change size and when the work area changes.
@@ -316,6 +317,8 @@ void X11Display::Present(HWND hwnd, cairo_surface_t* surface, const RECT& area) 
     x11::XWindow& window = found->second;
     const int width = window.area.right - window.area.left;
     const int height = window.area.bottom - window.area.top;
+    if (m_sharedImage->Put(window.id, SIZE{width, height}, surface, area, window.origin))
+        return;
     if (window.surface == nullptr)
         window.surface = cairo_xcb_surface_create(m_connection, window.id, m_visual, width, height);
     else

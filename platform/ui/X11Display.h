@@ -6,6 +6,7 @@
 #include "X11Cursors.h"
 #include "X11Keyboard.h"
 #include "X11Properties.h"
+#include "X11SharedImage.h"
 #include "X11Window.h"
 
 #include <memory>
@@ -82,8 +83,9 @@ private:
     X11Keyboard m_keyboard;
     bool m_keyboardReady = false;
     std::unique_ptr<X11Clipboard> m_clipboard;
-    std::unique_ptr<X11Cursors> m_cursors;   // guarded by m_mutex
-    xcb_cursor_t m_cursor = XCB_CURSOR_NONE; // the one the windows show, guarded by m_mutex
+    std::unique_ptr<X11Cursors> m_cursors;           // guarded by m_mutex
+    std::unique_ptr<x11::SharedImage> m_sharedImage; // guarded by m_mutex
+    xcb_cursor_t m_cursor = XCB_CURSOR_NONE;         // the one the windows show, guarded by m_mutex
     /// The screens, read at the start and again when the root window or the work area changes.
     std::vector<MonitorArea> m_monitors;
     int m_desktopDpi = 0;
