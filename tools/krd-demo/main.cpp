@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -67,8 +68,9 @@ CString MakeOutputFolder() {
 /// is closed through the message loop, and the report ends in the application's exit hook.
 class CDachplanerApp : public CZUVAzuzBaseWinApp {
 public:
-    explicit CDachplanerApp(std::shared_ptr<MessageBoxRecorder> boxes)
-        : m_boxes(std::move(boxes)) {}
+    /// barsOnly: only the main window's step, for its pictures at another resolution.
+    CDachplanerApp(std::shared_ptr<MessageBoxRecorder> boxes, bool barsOnly)
+        : m_boxes(std::move(boxes)), m_barsOnly(barsOnly) {}
 
     BOOL InitInstance() override {
         if (!CZUVAzuzBaseWinApp::InitInstance())
@@ -83,6 +85,8 @@ public:
         }
         m_outputFolder = context.outputFolder;
         for (int i = 0; i < kSteps; ++i) {
+            if (m_barsOnly && kTour[i].show != ShowMainFrame)
+                continue;
             m_report.BeginStep(i + 1, kTour[i].title);
             m_report.EndStep(RunStep(kTour[i], m_report, context));
         }
@@ -106,7 +110,10 @@ private:
             std::printf("               %s\n", DemoReport::Utf8(linuxFolder).c_str());
         const auto& failed = m_report.FailedSteps();
         if (failed.empty()) {
-            std::printf("Alle %d Schritte sind gelungen.\n", kSteps);
+            if (m_barsOnly)
+                std::printf("Der Schritt ist gelungen.\n");
+            else
+                std::printf("Alle %d Schritte sind gelungen.\n", kSteps);
             return;
         }
         std::printf("%d von %d Schritten sind fehlgeschlagen:", static_cast<int>(failed.size()),
@@ -117,20 +124,24 @@ private:
     }
 
     std::shared_ptr<MessageBoxRecorder> m_boxes;
+    bool m_barsOnly;
     DemoReport m_report;
     CString m_outputFolder;
 };
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // "--leisten": only the main window with its bars, as `make demo` runs it once more at
+    // another resolution (KRD_DPI).
+    const bool barsOnly = argc > 1 && std::string_view(argv[1]) == "--leisten";
     const HINSTANCE program = GetModuleHandleA(nullptr);
     gDemoResources.DllMain(program, DLL_PROCESS_ATTACH, nullptr);
     auto boxes = std::make_shared<MessageBoxRecorder>();
     const std::shared_ptr<krd::Presenter> previousPresenter = krd::SetPresenter(boxes);
     int exitCode = 1;
     {
-        CDachplanerApp app(boxes);
+        CDachplanerApp app(boxes, barsOnly);
         char commandLine[] = "";
         exitCode = AfxWinMain(program, nullptr, commandLine, SW_SHOW);
     }
