@@ -4,6 +4,7 @@
 #include <krd/platform/afx/AfxRes.h>
 #include <krd/platform/afx/CFrameWnd.h>
 #include <krd/platform/afx/CMenu.h>
+#include <krd/resources/CResourceHandler.h>
 
 namespace {
 
@@ -100,6 +101,23 @@ void CProgrammZugriffMenuData::Stammdaten_Items_Enable_MenuKomplett(HINSTANCE hI
         return;
     Stammdaten_Items_EnableDisable_MenuKomplett(menu, TRUE);
     ::DestroyMenu(menu);
+}
+
+void CProgrammZugriffMenuData::Stammdaten_Items_EnableDisable_ToolbarKomplett(
+    const CMFCToolBar& toolBar, int bEnable) {
+    for (int index = 0; index < toolBar.GetCount(); ++index) {
+        const UINT id = toolBar.GetItemID(index);
+        if (id != 0xFFFFFFFF)
+            Stammdaten_Items_EnableDisable(id, bEnable);
+    }
+}
+
+void CProgrammZugriffMenuData::Stammdaten_Items_Enable_ToolbarKomplett(HINSTANCE hInst,
+                                                                      UINT nToolBarID) {
+    const CTempResourceHandler module(hInst);
+    CMFCToolBar toolBar;
+    if (toolBar.LoadToolBar(nToolBarID))
+        Stammdaten_Items_EnableDisable_ToolbarKomplett(toolBar, TRUE);
 }
 
 void CProgrammZugriffMenuData::Stammdaten_Items_EnableDisable_SubMenu(HMENU hMenu,

@@ -31,6 +31,17 @@ std::optional<CString> FindItemText(HMENU menu, UINT nID, int depth) {
     return std::nullopt;
 }
 
+/// Appends an item with the id and the source's text for it, or "Menü ID <id>" when the source
+/// (none for null) has no such item.
+void AppendItemFrom(CMenu& menu, HMENU source, UINT nID) {
+    CString text;
+    if (auto found = FindItemText(source, nID, 0))
+        text = *found;
+    else
+        text.Format("Men\xFC" " ID %u", nID);
+    menu.AppendMenu(MF_STRING, nID, text);
+}
+
 } // namespace
 
 void GetMenunamen_Extra(CStringArray& names) {
@@ -43,12 +54,9 @@ void GetMenunamen_Hilfe(CStringArray& names) {
 }
 
 void AddMenupointFromOther(CMenu& menu, CMenu& source, UINT nID) {
-    CString text;
-    if (auto found = FindItemText(source.GetSafeHmenu(), nID, 0))
-        text = *found;
-    else
-        text.Format("Men\xFC"
-                    " ID %u",
-                    nID);
-    menu.AppendMenu(MF_STRING, nID, text);
+    AppendItemFrom(menu, source.GetSafeHmenu(), nID);
+}
+
+void AddMenupointFromOther(CMenu& menu, const CMFCMenuBar* pSource, UINT nID) {
+    AppendItemFrom(menu, pSource != nullptr ? pSource->GetHMenu() : nullptr, nID);
 }

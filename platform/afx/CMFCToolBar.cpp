@@ -6,9 +6,11 @@
 #include <krd/platform/afx/CMFCToolTipCtrl.h>
 #include <krd/platform/afx/ResourceChain.h>
 #include <krd/platform/system/Resources.h>
+#include <krd/platform/ui/DeviceContext.h>
 #include <krd/platform/ui/WindowRender.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -34,6 +36,9 @@ BOOL CMFCToolBar::m_bShowTooltips = TRUE;
 double CMFCToolBar::m_dblLargeImageRatio = 2.0;
 
 namespace {
+
+/// The background colour of toolbar bitmaps without alpha, which is not drawn.
+constexpr COLORREF kToolbarBackground = RGB(192, 192, 192);
 
 std::vector<CMFCToolBar*>& AllToolbars() {
     static std::vector<CMFCToolBar*> toolbars;
@@ -156,6 +161,14 @@ BOOL CMFCToolBar::LoadToolBarEx(UINT resId, CMFCToolBarInfo& params, BOOL locked
         return FALSE;
     LoadVariant(m_ColdImages, params.m_uiColdResID, toolbar->imageSize);
     LoadVariant(m_DisabledImages, params.m_uiDisabledResID, toolbar->imageSize);
+    for (CMFCToolBarImages* images : {&m_Images, &m_ColdImages, &m_DisabledImages}) {
+        // Toolbar bitmaps without alpha paint their background in the classic light grey,
+        // which the bar's own background shows through.
+        if (images->IsValid() && images->GetBitsPerPixel() < 32 &&
+            images->GetTransparentColor() == static_cast<COLORREF>(-1))
+            images->SetTransparentColor(kToolbarBackground);
+        ScaleToScreen(*images);
+    }
 
     m_bLocked = locked;
     m_uiResourceId = resId;
@@ -166,6 +179,29 @@ BOOL CMFCToolBar::LoadToolBarEx(UINT resId, CMFCToolBarInfo& params, BOOL locked
     if (!locked)
         SetSizes(buttonSize, toolbar->imageSize);
     return SetButtons(toolbar->ids.data(), static_cast<int>(toolbar->ids.size()));
+}
+
+double CMFCToolBar::ScreenImageScale() {
+    // Images keep their size on screens near 96 dots per inch (86.4 to 105.6), as the family's
+    // image lists do; elsewhere they grow with the screen, whose resolution a process keeps.
+    static const double scale = [] {
+        const HDC screen = ::GetDC(nullptr);
+        const double factor = ::GetDeviceCaps(screen, LOGPIXELSY) / 96.0;
+        ::ReleaseDC(nullptr, screen);
+        return std::abs(factor - 1.0) <= 0.1 ? 1.0 : factor;
+    }();
+    return scale;
+}
+
+void CMFCToolBar::ScaleToScreen(CMFCToolBarImages& images) {
+    const double scale = ScreenImageScale();
+    if (scale == 1.0 || !images.IsValid())
+        return;
+    // Smooth scaling needs the colours of 24 bits or more; fewer are stretched when drawn.
+    if (images.GetBitsPerPixel() == 24)
+        images.ConvertTo32Bits(images.GetTransparentColor());
+    if (images.GetBitsPerPixel() >= 24)
+        images.SmoothResize(scale);
 }
 
 BOOL CMFCToolBar::SetButtons(const UINT* ids, int count) {

@@ -35,12 +35,12 @@ int Scaled(int designPixels) {
 } // namespace
 
 CSize CMFCToolBar::DrawnImageSize() const {
-    CSize image = GetImageSize();
-    if (m_bLargeIcons && m_dblLargeImageRatio > 0) {
-        image.cx = static_cast<LONG>(std::lround(image.cx * m_dblLargeImageRatio));
-        image.cy = static_cast<LONG>(std::lround(image.cy * m_dblLargeImageRatio));
-    }
-    return image;
+    double factor = ScreenImageScale();
+    if (m_bLargeIcons && m_dblLargeImageRatio > 0)
+        factor *= m_dblLargeImageRatio;
+    const CSize image = GetImageSize();
+    return CSize(static_cast<LONG>(std::lround(image.cx * factor)),
+                 static_cast<LONG>(std::lround(image.cy * factor)));
 }
 
 CSize CMFCToolBar::ButtonSizeOf(const CMFCToolBarButton& button, BOOL horz) const {

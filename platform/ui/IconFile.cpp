@@ -34,10 +34,7 @@ bool DecodePngIcon(const std::uint8_t* data, std::size_t size, ArgbImage& image,
     PixelImage pixels;
     if (!codecs::DecodePng(data, size, pixels, error))
         return false;
-    image.width = pixels.width;
-    image.height = pixels.height;
-    image.pixels = std::move(pixels.pixels);
-    image.bitsPerPixel = 32;
+    TakeDecodedPixels(pixels, image);
     return true;
 }
 
@@ -172,6 +169,13 @@ bool DecodeIconImage(const std::uint8_t* data, std::size_t size, ArgbImage& imag
     if (size >= sizeof kPngSignature && std::memcmp(data, kPngSignature, sizeof kPngSignature) == 0)
         return DecodePngIcon(data, size, image, error);
     return DecodeBitmapIcon(data, size, image, error);
+}
+
+void TakeDecodedPixels(PixelImage& pixels, ArgbImage& image) {
+    image.width = pixels.width;
+    image.height = pixels.height;
+    image.pixels = std::move(pixels.pixels);
+    image.bitsPerPixel = 32;
 }
 
 } // namespace krd

@@ -36,4 +36,8 @@ std::size_t BestIconEntry(const std::vector<IconDirectoryEntry>& entries, int wi
 bool DecodeIconImage(const std::uint8_t* data, std::size_t size, ArgbImage& image,
                      std::string& error);
 
+struct PixelImage;
+/// The decoded pixels (straight alpha, 32 bits) as an image of the set, taken over.
+void TakeDecodedPixels(PixelImage& pixels, ArgbImage& image);
+
 } // namespace krd

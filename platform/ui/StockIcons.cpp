@@ -1,5 +1,6 @@
 // StockIcons.cpp: the built-in pictures of the stock icons (IDI_APPLICATION and the message box
 // symbols) and of the shell's drives, folders and files, drawn with Cairo in the size asked for.
+#include "IconFile.h"
 #include "IconObject.h"
 #include "PixelSurface.h"
 
@@ -176,10 +177,7 @@ bool Paint(void (*painter)(cairo_t*), int size, ArgbImage& image) {
     cairo_surface_destroy(surface);
     if (!ok)
         return false;
-    image.width = pixels.width;
-    image.height = pixels.height;
-    image.pixels = std::move(pixels.pixels);
-    image.bitsPerPixel = 32;
+    TakeDecodedPixels(pixels, image);
     return true;
 }
 

@@ -232,10 +232,11 @@ int MisplacedButtonsAt144Dpi() {
     toolbar.CreateEx(frame);
     toolbar.LoadToolBar(kToolbarId, 0, 0, TRUE);
     toolbar.MoveWindow(0, 0, 200, 40);
-    // 16 x 15 images with an edge of 7 design pixels (11 at 144 DPI), separators and the
-    // gripper of 8 (12), the borders as given.
-    const CRect expected[] = {{13, 1, 40, 27}, {40, 1, 67, 27}, {67, 1, 79, 27}, {79, 1, 106, 27}};
     int misplaced = 0;
+    // 16 x 15 images grown to 24 x 23 with an edge of 7 design pixels (11 at 144 DPI),
+    // separators and the gripper of 8 (12), the borders as given.
+    const CRect expected[] = {{13, 1, 48, 35}, {48, 1, 83, 35}, {83, 1, 95, 35}, {95, 1, 130, 35}};
+    misplaced += toolbar.GetImages()->GetImageSize() != CSize(24, 23);
     for (int i = 0; i < 4; ++i) {
         CRect rect;
         toolbar.GetItemRect(i, &rect);
@@ -249,7 +250,7 @@ int MisplacedButtonsAt144Dpi() {
 }
 
 // The resolution is read once per process: the toolbar is made in a child process.
-TEST(ToolbarDeathTest, EdgesAndSeparatorsGrowWithTheResolution) {
+TEST(ToolbarDeathTest, ImagesEdgesAndSeparatorsGrowWithTheResolution) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(MisplacedButtonsAt144Dpi()), testing::ExitedWithCode(0), "");
 }

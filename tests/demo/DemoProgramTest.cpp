@@ -46,20 +46,25 @@ TEST(DemoProgram, TourSucceedsAndLeavesPicturesArchiveAndMailRequest) {
     EXPECT_NE(run.report.find("english: Text \"Roof face south\", Menü \"&File\""),
               std::string::npos)
         << run.report;
+    // The main window built its bars and checked them itself.
+    EXPECT_NE(run.report.find("in \"Ansicht\": &Darstellung"), std::string::npos) << run.report;
 
     const struct {
         const char* file;
         CSize size;
     } pictures[] = {{"Dachplan.png", CSize(680, 360)},
                     {"Fenster.png", CSize(420, 150)},
-                    {"Hauptfenster-Office2003.png", CSize(560, 300)},
-                    {"Hauptfenster-Windows7.png", CSize(560, 300)},
+                    {"Hauptfenster-Office2003-96dpi.png", CSize(640, 360)},
+                    {"Hauptfenster-Windows7-96dpi.png", CSize(640, 360)},
+                    {"Kontextmenue-96dpi.png", CSize(0, 0)},
                     {"Wartedialog.png", CSize(336, 105)}};
     for (const auto& picture : pictures) {
         CImageBase image;
         const std::string path = run.outputFolder + "/" + picture.file;
         ASSERT_TRUE(image.LoadFromFile(path.c_str())) << path;
-        EXPECT_EQ(image.GetSize(), picture.size) << picture.file;
+        if (picture.size.cx > 0) { // a popup menu is as large as its items need
+            EXPECT_EQ(image.GetSize(), picture.size) << picture.file;
+        }
     }
 
     CZipArchiveMantel archive;

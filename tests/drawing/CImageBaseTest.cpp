@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+using krd::test::BitmapPixel;
 using krd::test::DataFile;
 using krd::test::MakeTestImage;
-using krd::test::PixelOf;
 
 namespace {
 
@@ -81,13 +81,13 @@ TEST(CImageBase, SavedInEveryFormatRecognisedAndLoadedBack) {
         // The opaque blue band comes back blue (exactly for the lossless formats).
         HBITMAP bitmap = loaded.GetAsBitmap(RGB(255, 0, 0));
         ASSERT_NE(bitmap, nullptr);
-        const COLORREF blue = PixelOf(bitmap, 30, 5);
+        const COLORREF blue = BitmapPixel(bitmap, 30, 5);
         if (format.lossless)
             EXPECT_EQ(blue, RGB(0, 0, 255));
         else
             EXPECT_GT(GetBValue(blue), 200);
         if (format.keepsPartialAlpha) { // half green over red
-            const COLORREF half = PixelOf(bitmap, 15, 10);
+            const COLORREF half = BitmapPixel(bitmap, 15, 10);
             EXPECT_NEAR(GetRValue(half), 127, 2);
             EXPECT_NEAR(GetGValue(half), 128, 2);
         }
@@ -149,18 +149,18 @@ TEST(CImageBase, TransparentPngDrawnOverRed) {
     CString error;
     HBITMAP bitmap = image.GetAsBitmap(RGB(255, 0, 0), error);
     ASSERT_NE(bitmap, nullptr) << error.GetString();
-    EXPECT_EQ(PixelOf(bitmap, 0, 0), RGB(255, 0, 0)) << "transparent shows the background";
-    EXPECT_EQ(PixelOf(bitmap, 5, 20), RGB(255, 0, 0));
-    EXPECT_EQ(PixelOf(bitmap, 30, 5), RGB(0, 0, 255)) << "opaque stays";
-    EXPECT_EQ(PixelOf(bitmap, 30, 15), RGB(255, 255, 0));
-    const COLORREF half = PixelOf(bitmap, 15, 10); // half green over red
+    EXPECT_EQ(BitmapPixel(bitmap, 0, 0), RGB(255, 0, 0)) << "transparent shows the background";
+    EXPECT_EQ(BitmapPixel(bitmap, 5, 20), RGB(255, 0, 0));
+    EXPECT_EQ(BitmapPixel(bitmap, 30, 5), RGB(0, 0, 255)) << "opaque stays";
+    EXPECT_EQ(BitmapPixel(bitmap, 30, 15), RGB(255, 255, 0));
+    const COLORREF half = BitmapPixel(bitmap, 15, 10); // half green over red
     EXPECT_NEAR(GetRValue(half), 127, 2);
     EXPECT_NEAR(GetGValue(half), 128, 2);
     EXPECT_EQ(GetBValue(half), 0);
     DeleteObject(bitmap);
 
     HBITMAP white = image.GetAsBitmap();
-    EXPECT_EQ(PixelOf(white, 0, 0), RGB(255, 255, 255)) << "white without a colour";
+    EXPECT_EQ(BitmapPixel(white, 0, 0), RGB(255, 255, 255)) << "white without a colour";
     DeleteObject(white);
 }
 
@@ -169,10 +169,10 @@ TEST(CImageBase, PaletteTransparencyOfAForeignPng) {
     ASSERT_TRUE(image.LoadFromFile(DataFile("palette-transparent.png").c_str()));
     EXPECT_EQ(image.GetSize(), CSize(4, 2));
     HBITMAP bitmap = image.GetAsBitmap(RGB(255, 0, 255));
-    EXPECT_EQ(PixelOf(bitmap, 0, 0), RGB(255, 0, 0));
-    EXPECT_EQ(PixelOf(bitmap, 1, 0), RGB(0, 255, 0));
-    EXPECT_EQ(PixelOf(bitmap, 2, 0), RGB(255, 0, 255)) << "the palette's transparent entry";
-    EXPECT_EQ(PixelOf(bitmap, 3, 1), RGB(0, 255, 0));
+    EXPECT_EQ(BitmapPixel(bitmap, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(BitmapPixel(bitmap, 1, 0), RGB(0, 255, 0));
+    EXPECT_EQ(BitmapPixel(bitmap, 2, 0), RGB(255, 0, 255)) << "the palette's transparent entry";
+    EXPECT_EQ(BitmapPixel(bitmap, 3, 1), RGB(0, 255, 0));
     DeleteObject(bitmap);
 }
 
@@ -196,8 +196,8 @@ TEST(CImageBase, FromAndToBitmapHandles) {
     EXPECT_TRUE(DeleteObject(source)) << "the handle stays the caller's";
     EXPECT_EQ(image.GetSize(), CSize(6, 4));
     HBITMAP copy = image.GetAsBitmap(RGB(255, 0, 0));
-    EXPECT_EQ(PixelOf(copy, 0, 0), RGB(10, 200, 30)) << "a bitmap has no transparency";
-    EXPECT_EQ(PixelOf(copy, 5, 3), RGB(1, 2, 3));
+    EXPECT_EQ(BitmapPixel(copy, 0, 0), RGB(10, 200, 30)) << "a bitmap has no transparency";
+    EXPECT_EQ(BitmapPixel(copy, 5, 3), RGB(1, 2, 3));
     DeleteObject(copy);
 }
 

@@ -1,6 +1,8 @@
 // ImageTestSupport.h: images made for the tests and a way to read the pixels of a bitmap handle.
 #pragma once
 
+#include "support/MemoryCanvas.h"
+
 #include <krd/drawing.h>
 #include <krd/platform/ui.h>
 
@@ -23,16 +25,6 @@ inline Gdiplus::Bitmap* MakeTestImage() {
             bitmap->SetPixel(x, y, c);
         }
     return bitmap;
-}
-
-/// The colour of a bitmap handle's pixel, read through a memory device context.
-inline COLORREF PixelOf(HBITMAP bitmap, int x, int y) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    const COLORREF color = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return color;
 }
 
 inline std::string DataFile(const char* name) {

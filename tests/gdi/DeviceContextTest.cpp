@@ -1,6 +1,8 @@
 // DeviceContextTest.cpp: memory and screen device contexts, bitmaps, selection rules, fills,
 // block transfers, saved states and palettes.
-#include "GdiTestSupport.h"
+#include "support/MemoryCanvas.h"
+
+#include <gtest/gtest.h>
 
 using krd::test::MemoryCanvas;
 

@@ -1,5 +1,7 @@
 // FontsTest.cpp: logical fonts: heights, metrics, text extents, and text drawn where it belongs.
-#include "GdiTestSupport.h"
+#include "support/MemoryCanvas.h"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 

@@ -1,6 +1,8 @@
 // StretchDIBitsTest.cpp: every pixel format of device-independent bitmaps drawn one to one and
 // scaled, and what a bitmap whose header is invalid draws (nothing).
-#include "GdiTestSupport.h"
+#include "support/MemoryCanvas.h"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>

@@ -4,6 +4,7 @@
 
 #include <krd/platform/ui.h>
 
+#include "support/MemoryCanvas.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -14,31 +15,10 @@
 
 namespace krd::test {
 
-/// A memory device context with a bitmap of the size selected, filled with a colour.
-class ImageCanvas {
+/// A memory canvas whose picture can be written as a PNG file.
+class ImageCanvas : public MemoryCanvas {
 public:
-    ImageCanvas(int width, int height, COLORREF fill) {
-        HDC screen = GetDC(nullptr);
-        m_dc = CreateCompatibleDC(screen);
-        m_bitmap = CreateCompatibleBitmap(screen, width, height);
-        ReleaseDC(nullptr, screen);
-        m_old = SelectObject(m_dc, m_bitmap);
-        HBRUSH brush = CreateSolidBrush(fill);
-        RECT all{0, 0, width, height};
-        FillRect(m_dc, &all, brush);
-        DeleteObject(brush);
-    }
-    ~ImageCanvas() {
-        SelectObject(m_dc, m_old);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    ImageCanvas(const ImageCanvas&) = delete;
-    ImageCanvas& operator=(const ImageCanvas&) = delete;
-
-    HDC dc() const { return m_dc; }
-    CDC* cdc() const { return CDC::FromHandle(m_dc); }
-    COLORREF At(int x, int y) const { return GetPixel(m_dc, x, y); }
+    using MemoryCanvas::MemoryCanvas;
 
     /// Writes the canvas as a PNG file into the test's folder and, when KRD_KEEP_PICTURES names
     /// a folder, there too, for a person to look at.
@@ -57,30 +37,16 @@ private:
         for (const auto& encoder : encoders) {
             if (std::u16string(reinterpret_cast<const char16_t*>(encoder.MimeType)) != u"image/png")
                 continue;
-            Gdiplus::Bitmap* bitmap = Gdiplus::Bitmap::FromHBITMAP(m_bitmap, nullptr);
+            Gdiplus::Bitmap* picture = Gdiplus::Bitmap::FromHBITMAP(bitmap(), nullptr);
             const std::u16string wide(path.begin(), path.end());
-            const bool ok = bitmap && bitmap->Save(reinterpret_cast<const WCHAR*>(wide.c_str()),
-                                                   &encoder.Clsid, nullptr) == Gdiplus::Ok;
-            delete bitmap;
+            const bool ok = picture && picture->Save(reinterpret_cast<const WCHAR*>(wide.c_str()),
+                                                     &encoder.Clsid, nullptr) == Gdiplus::Ok;
+            delete picture;
             return ok;
         }
         return false;
     }
-
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_old = nullptr;
 };
-
-/// The colour of a bitmap's pixel, read through a memory device context.
-inline COLORREF BitmapPixel(HBITMAP bitmap, int x, int y) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    const COLORREF color = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return color;
-}
 
 /// The size and depth of a bitmap.
 inline BITMAP BitmapInfo(HBITMAP bitmap) {

@@ -120,3 +120,31 @@ TEST(CommandAccess, UnlistedCommandsAreDisabledOnlyWithoutADocumentWindow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommandAccess, ToolbarCommandsFromAToolbarOrItsResource) {
+    CMFCToolBar toolBar;
+    ASSERT_TRUE(toolBar.LoadToolBar(5200));
+    CProgrammZugriffMenuData data;
+    data.Stammdaten_Items_EnableDisable_ToolbarKomplett(toolBar, TRUE);
+    EXPECT_EQ(Ids(data), (std::vector<UINT>{5201, 5202, 5203}));
+    data.Stammdaten_Items_EnableDisable_ToolbarKomplett(toolBar, FALSE);
+    EXPECT_TRUE(Ids(data).empty());
+
+    data.Stammdaten_Items_Enable_ToolbarKomplett(nullptr, 5100);
+    EXPECT_EQ(Ids(data), (std::vector<UINT>{5101, 5102}));
+    data.Stammdaten_Items_Enable_ToolbarKomplett(nullptr, 5300); // its images are missing
+    data.Stammdaten_Items_Enable_ToolbarKomplett(nullptr, 4711); // no such toolbar
+    EXPECT_EQ(Ids(data), (std::vector<UINT>{5101, 5102}));
+}
+
+TEST(CommandAccess, ImageIndexOfAToolbarButton) {
+    CMFCToolBar toolBar;
+    ASSERT_TRUE(toolBar.LoadToolBar(5000));
+    EXPECT_EQ(GetImageIndex(&toolBar, 5003), 2);
+    EXPECT_EQ(GetImageIndex(&toolBar, 4711), -1);
+    EXPECT_EQ(GetImageIndex(nullptr, 5003), -1);
+}
+
+} // namespace

@@ -4,26 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "ToolbarFixtures.h"
+
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr UINT kMain = 5000;
-constexpr UINT kExtra = 5100;
-constexpr UINT kOther = 5200;
-constexpr UINT kWithoutImages = 5300;
-
-HINSTANCE TestModule() {
-    return ::GetModuleHandleA(nullptr);
-}
-
-CFrameWndEx* MakeFrame() {
-    auto* frame = new CFrameWndEx;
-    EXPECT_TRUE(frame->Create(nullptr, "Plan", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300)));
-    frame->EnableDocking(CBRS_ALIGN_ANY);
-    return frame;
-}
+using namespace krd::test;
 
 // A toolbar made as the programs make theirs (with new: UndockAndFree deletes it).
 CZUVAzuzBaseToolBar* MakeToolbar(CWnd* frame, UINT id) {

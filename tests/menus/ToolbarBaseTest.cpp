@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ToolbarFixtures.h"
+
 #include "support/ScriptedPresenter.h"
 
 #include <algorithm>
@@ -18,21 +20,7 @@ using krd::test::ScopedPresenter;
 
 namespace {
 
-constexpr UINT kMain = 5000;
-constexpr UINT kOther = 5200;
-constexpr UINT kWithoutImages = 5300;
-
-HINSTANCE TestModule() {
-    return ::GetModuleHandleA(nullptr);
-}
-
-// A frame window for the toolbars; it deletes itself when its window goes.
-CFrameWndEx* MakeFrame() {
-    auto* frame = new CFrameWndEx;
-    EXPECT_TRUE(frame->Create(nullptr, "Plan", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300)));
-    frame->EnableDocking(CBRS_ALIGN_ANY);
-    return frame;
-}
+using namespace krd::test;
 
 // The toolbar's buttons as a text: ids, "|" for a separator, hidden ones left out.
 std::string Shown(const CMFCToolBar& toolBar) {

@@ -14,3 +14,19 @@
 #define ID_DATEI_OEFFNEN 200
 #define ID_DATEI_BEENDEN 201
 #define ID_ANSICHT_DACHPLAN 202
+
+// The main window's menu, toolbars, status bar indicators and context menu.
+#define IDR_HAUPTFENSTER 110
+#define IDR_HAUPTLEISTE 111
+#define IDR_ZUSATZLEISTE 112
+#define IDR_KONTEXTMENUE 113
+#define ID_DATEI_NEU 203
+#define ID_DATEI_SPEICHERN 204
+#define ID_DATEI_DRUCKEN 205
+#define ID_DATEI_VORSCHAU 206
+#define ID_DACH_NEUE_FLAECHE 210
+#define ID_DACH_GAUBE 211
+#define ID_DACH_FLAECHEN 212
+#define ID_DACH_MAIL 213
+#define ID_INDICATOR_FLAECHE 220
+#define ID_INDICATOR_MASSSTAB 221

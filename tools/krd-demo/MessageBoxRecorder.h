@@ -1,5 +1,5 @@
 // MessageBoxRecorder.h: the presenter of the demo, which keeps the last message box's text and
-// takes pictures of the dialogs it is asked to.
+// takes pictures of the dialogs and popup menus it is asked to.
 #pragma once
 
 #include <krd/platform/ui/Presenter.h>
@@ -21,9 +21,18 @@ public:
     /// Whether the asked picture was written, then forgets it.
     bool TakeDialogPictured();
 
+    /// A popup menu came up: its picture, with the item highlighted that is asked for, goes to
+    /// the file asked for (once); the tour chooses nothing from it.
+    UINT ShowPopupMenu(const krd::PopupMenuRequest& request) override;
+    void PictureOfNextPopupMenu(const CString& linuxPath, int highlightedItem);
+    bool TakePopupMenuPictured();
+
 private:
     std::mutex m_lock;
     CString m_lastText;
     CString m_dialogPicture;
     bool m_dialogPictured = false;
+    CString m_popupPicture;
+    int m_popupHighlight = -1;
+    bool m_popupPictured = false;
 };

@@ -10,11 +10,13 @@
 #include <krd/platform/afx/CWinApp.h>
 #include <krd/platform/system/FileSystem.h>
 #include <krd/platform/system/Modules.h>
+#include <krd/platform/ui/Display.h>
 #include <krd/platform/ui/Presenter.h>
 #include <krd/settings/UserFolders.h>
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -67,8 +69,10 @@ CString MakeOutputFolder() {
 /// is closed through the message loop, and the report ends in the application's exit hook.
 class CDachplanerApp : public CZUVAzuzBaseWinApp {
 public:
-    explicit CDachplanerApp(std::shared_ptr<MessageBoxRecorder> boxes)
-        : m_boxes(std::move(boxes)) {}
+    /// barsOnly: only the main window's step, for its pictures at another resolution;
+    /// interactive: the main window stays open for a person until they close it.
+    CDachplanerApp(std::shared_ptr<MessageBoxRecorder> boxes, bool barsOnly, bool interactive)
+        : m_boxes(std::move(boxes)), m_barsOnly(barsOnly), m_interactive(interactive) {}
 
     BOOL InitInstance() override {
         if (!CZUVAzuzBaseWinApp::InitInstance())
@@ -83,10 +87,22 @@ public:
         }
         m_outputFolder = context.outputFolder;
         for (int i = 0; i < kSteps; ++i) {
+            if (m_barsOnly && kTour[i].show != ShowMainFrame)
+                continue;
             m_report.BeginStep(i + 1, kTour[i].title);
             m_report.EndStep(RunStep(kTour[i], m_report, context));
         }
         Add_ExitInstance_Function([this] { PrintSummary(); }, this);
+        if (m_interactive && m_pMainWnd != nullptr &&
+            krd::DisplayBackendName() == std::string_view("x11")) {
+            std::printf(
+                "\nDas Hauptfenster bleibt offen; das Programm endet, wenn Sie es schlie\xC3\x9F"
+                "en.\n");
+            std::fflush(stdout);
+            return TRUE;
+        }
+        if (m_interactive)
+            std::printf("\nOhne Bildschirm (DISPLAY) bleibt kein Fenster offen; die Tour endet.\n");
         // The tour is over: the program ends as a user ends it, by closing its main window.
         if (m_pMainWnd != nullptr)
             m_pMainWnd->PostMessage(WM_CLOSE);
@@ -106,7 +122,10 @@ private:
             std::printf("               %s\n", DemoReport::Utf8(linuxFolder).c_str());
         const auto& failed = m_report.FailedSteps();
         if (failed.empty()) {
-            std::printf("Alle %d Schritte sind gelungen.\n", kSteps);
+            if (m_barsOnly)
+                std::printf("Der Schritt ist gelungen.\n");
+            else
+                std::printf("Alle %d Schritte sind gelungen.\n", kSteps);
             return;
         }
         std::printf("%d von %d Schritten sind fehlgeschlagen:", static_cast<int>(failed.size()),
@@ -117,20 +136,27 @@ private:
     }
 
     std::shared_ptr<MessageBoxRecorder> m_boxes;
+    bool m_barsOnly;
+    bool m_interactive;
     DemoReport m_report;
     CString m_outputFolder;
 };
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // "--leisten": only the main window with its bars, as `make demo` runs it once more at
+    // another resolution (KRD_DPI).
+    // "--interactive": the tour, then the main window stays open on the screen for a person.
+    const bool barsOnly = argc > 1 && std::string_view(argv[1]) == "--leisten";
+    const bool interactive = argc > 1 && std::string_view(argv[1]) == "--interactive";
     const HINSTANCE program = GetModuleHandleA(nullptr);
     gDemoResources.DllMain(program, DLL_PROCESS_ATTACH, nullptr);
     auto boxes = std::make_shared<MessageBoxRecorder>();
     const std::shared_ptr<krd::Presenter> previousPresenter = krd::SetPresenter(boxes);
     int exitCode = 1;
     {
-        CDachplanerApp app(boxes);
+        CDachplanerApp app(boxes, barsOnly, interactive);
         char commandLine[] = "";
         exitCode = AfxWinMain(program, nullptr, commandLine, SW_SHOW);
     }

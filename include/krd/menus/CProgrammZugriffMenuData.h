@@ -3,6 +3,7 @@
 #pragma once
 
 #include <krd/platform/afx/CCmdTarget.h>
+#include <krd/platform/afx/CMFCToolBar.h>
 #include <krd/platform/base/CArray.h>
 
 class CWnd;
@@ -22,6 +23,11 @@ public:
     void Stammdaten_Items_EnableDisable_MenuKomplett(HMENU hMenu, int bEnable);
     /// Every command of the menu resource of the module.
     void Stammdaten_Items_Enable_MenuKomplett(HINSTANCE hInst, const char* menuName);
+
+    /// Every command of the toolbar's buttons.
+    void Stammdaten_Items_EnableDisable_ToolbarKomplett(const CMFCToolBar& toolBar, int bEnable);
+    /// Every command of the toolbar resource of the module.
+    void Stammdaten_Items_Enable_ToolbarKomplett(HINSTANCE hInst, UINT nToolBarID);
 
     /// Every command of the first top-level menu with the caption (without "&", any case).
     void Stammdaten_Items_EnableDisable_SubMenu(HMENU hMenu, const char* subMenuName, int bEnable);

@@ -165,6 +165,10 @@ protected:
 
     /// The size the images are drawn in: their size, times the ratio with large icons.
     CSize DrawnImageSize() const;
+    /// The factor the images are drawn larger by on this screen (1 near 96 dots per inch).
+    static double ScreenImageScale();
+    /// Scales a loaded image set to the screen once, so it is drawn without stretching.
+    static void ScaleToScreen(CMFCToolBarImages& images);
     /// The size of one button in the current orientation and icon size.
     CSize ButtonSizeOf(const CMFCToolBarButton& button, BOOL horz) const;
     int DropDownArrowWidth() const;

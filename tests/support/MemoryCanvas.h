@@ -1,14 +1,13 @@
-// GdiTestSupport.h: a memory device context with a bitmap of its own for drawing tests.
+// MemoryCanvas.h: what drawing tests draw on and look at: a memory device context with a bitmap
+// of its own, and the pixels of bitmaps.
 #pragma once
 
 #include <krd/platform/ui.h>
 
-#include <gtest/gtest.h>
-
 namespace krd::test {
 
-/// A memory device context with a 32-bit bitmap of the size selected, filled with a colour;
-/// frees both at the end.
+/// A memory device context with a bitmap of the size selected, filled with a colour; frees both
+/// at the end.
 class MemoryCanvas {
 public:
     MemoryCanvas(int width, int height, COLORREF fill = RGB(255, 255, 255)) {
@@ -31,12 +30,24 @@ public:
     MemoryCanvas& operator=(const MemoryCanvas&) = delete;
 
     HDC dc() const { return m_dc; }
+    CDC* cdc() const { return CDC::FromHandle(m_dc); }
     HBITMAP bitmap() const { return m_bitmap; }
+    COLORREF At(int x, int y) const { return GetPixel(m_dc, x, y); }
 
 private:
     HDC m_dc = nullptr;
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_old = nullptr;
 };
+
+/// The colour of a bitmap's pixel, read through a memory device context.
+inline COLORREF BitmapPixel(HBITMAP bitmap, int x, int y) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const COLORREF color = GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return color;
+}
 
 } // namespace krd::test
