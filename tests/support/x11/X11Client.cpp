@@ -1,4 +1,4 @@
-// X11Client.cpp: the test's own connection to the X server.
+// X11Client.cpp: a test's (or benchmark's) own connection to the X server.
 #include "X11Client.h"
 
 #include <cstdlib>

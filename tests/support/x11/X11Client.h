@@ -1,5 +1,5 @@
-// X11Client.h: the test's own connection to the X server: it looks at the windows a program
-// made, takes their pictures and acts as the window manager would.
+// X11Client.h: a test's (or benchmark's) own connection to the X server: it looks at the windows
+// a program made, takes their pictures and acts as the person and the window manager would.
 #pragma once
 
 #include <cstdint>
