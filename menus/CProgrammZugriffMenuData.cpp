@@ -113,7 +113,7 @@ void CProgrammZugriffMenuData::Stammdaten_Items_EnableDisable_ToolbarKomplett(
 }
 
 void CProgrammZugriffMenuData::Stammdaten_Items_Enable_ToolbarKomplett(HINSTANCE hInst,
-                                                                      UINT nToolBarID) {
+                                                                       UINT nToolBarID) {
     const CTempResourceHandler module(hInst);
     CMFCToolBar toolBar;
     if (toolBar.LoadToolBar(nToolBarID))

@@ -38,7 +38,9 @@ void AppendItemFrom(CMenu& menu, HMENU source, UINT nID) {
     if (auto found = FindItemText(source, nID, 0))
         text = *found;
     else
-        text.Format("Men\xFC" " ID %u", nID);
+        text.Format("Men\xFC"
+                    " ID %u",
+                    nID);
     menu.AppendMenu(MF_STRING, nID, text);
 }
 
