@@ -1,5 +1,6 @@
 // CFrameWndEx.cpp: the feature pack's frame window with its docking manager.
 #include <krd/platform/afx/CFrameWndEx.h>
+#include <krd/platform/afx/CMFCMenuBar.h>
 
 #include <krd/platform/afx/AfxWindowMessages.h>
 
@@ -7,7 +8,23 @@ IMPLEMENT_DYNCREATE(CFrameWndEx, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CFrameWndEx, CFrameWnd)
 ON_WM_CREATE()
+ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
+
+void CFrameWndEx::OnSysCommand(UINT command, LPARAM lParam) {
+    if ((command & 0xFFF0) == SC_KEYMENU && lParam != 0) {
+        for (CBasePane* pane : m_dockManager.GetPaneList()) {
+            auto* menuBar = DYNAMIC_DOWNCAST(CMFCMenuBar, pane);
+            const int item =
+                menuBar != nullptr ? menuBar->FindMnemonic(static_cast<char>(lParam)) : -1;
+            if (item >= 0) {
+                menuBar->OpenItem(item);
+                return;
+            }
+        }
+    }
+    Default();
+}
 
 int CFrameWndEx::OnCreate(LPCREATESTRUCTA createStruct) {
     if (CFrameWnd::OnCreate(createStruct) == -1)

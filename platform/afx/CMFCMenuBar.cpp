@@ -214,6 +214,21 @@ void CMFCMenuBar::OnLButtonDown(UINT, CPoint point) {
     OpenItem(HitTest(point));
 }
 
+int CMFCMenuBar::FindMnemonic(char ch) const {
+    const auto lower = [](char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    };
+    for (int index = 0; index < GetCount(); ++index) {
+        const std::string_view text = m_items[static_cast<size_t>(index)].text.View();
+        for (size_t at = text.find('&'); at != std::string_view::npos && at + 1 < text.size();
+             at = text.find('&', at + 2)) {
+            if (text[at + 1] != '&' && lower(text[at + 1]) == lower(ch))
+                return index;
+        }
+    }
+    return -1;
+}
+
 void CMFCMenuBar::OpenItem(int index) {
     if (index < 0 || index >= GetCount() || m_items[static_cast<size_t>(index)].disabled)
         return;

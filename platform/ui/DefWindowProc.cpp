@@ -169,6 +169,11 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             hWnd, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
     case WM_SETCURSOR:
         return krd::ui::DefaultSetCursor(hWnd, wParam, lParam);
+    case WM_SYSCHAR:
+        // Alt and a letter open the menu of that mnemonic: the top-level window decides.
+        SendMessageA(GetAncestor(hWnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU,
+                     static_cast<LPARAM>(wParam));
+        return 0;
     default:
         return 0;
     }

@@ -88,4 +88,26 @@ TEST(MenuBar, ShowsTheFramesMenuAndOpensItsPopupsUpdated) {
     frame->DestroyWindow();
 }
 
+TEST(MenuBar, AltAndTheMnemonicOpenTheMenu) {
+    auto* frame = new CMenuFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "Plan", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 200), nullptr,
+                              "PlanMenu"));
+    CMFCMenuBar menuBar;
+    ASSERT_TRUE(menuBar.Create(frame));
+    frame->AddPane(&menuBar);
+    EXPECT_EQ(menuBar.FindMnemonic('A'), 1) << "&Ansicht, in any case";
+    EXPECT_EQ(menuBar.FindMnemonic('q'), -1);
+
+    ScopedPresenter presenter;
+    // What TranslateMessage makes of Alt+A in a child window of the frame.
+    const HWND field = ::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 40, 100, 20,
+                                         frame->m_hWnd, nullptr, nullptr, nullptr);
+    ::SendMessageA(field, WM_SYSCHAR, 'a', 1 << 29);
+    ::SendMessageA(field, WM_SYSCHAR, 'q', 1 << 29); // no such mnemonic: nothing opens
+    const std::vector<krd::PopupMenuRequest> shown = presenter->PopupMenus();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].menu, ::GetSubMenu(menuBar.GetHMenu(), 1));
+    frame->DestroyWindow();
+}
+
 } // namespace

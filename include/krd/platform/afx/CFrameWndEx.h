@@ -29,6 +29,8 @@ protected:
     bool m_bInRecalcLayout = false;
 
     afx_msg int OnCreate(LPCREATESTRUCTA createStruct);
+    /// Alt and a letter (SC_KEYMENU) open the menu bar's menu of that mnemonic.
+    afx_msg void OnSysCommand(UINT command, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 };

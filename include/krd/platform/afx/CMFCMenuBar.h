@@ -39,6 +39,8 @@ public:
 
     /// Opens the popup of the item under the frame (or sends the command of a plain item).
     virtual void OpenItem(int index);
+    /// The item whose caption marks the character with "&" (any case), or -1.
+    int FindMnemonic(char ch) const;
 
     CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
     /// The frame that gets the commands: the owner, else the frame the bar belongs to.
