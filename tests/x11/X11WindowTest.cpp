@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/HelperProcess.h"
+#include "support/ScriptedPresenter.h"
 #include "support/TestEnvironment.h"
 
 #include <algorithm>
@@ -823,6 +824,97 @@ TEST_F(X11Window, WindowOfASecondUiThreadGetsItsInputAndPaintsOnThatThread) {
     PostMessageA(hwnd, WM_CLOSE, 0, 0);
     ui.join();
     EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST_F(X11Window, TypedGermanTextArrivesInAnEditFieldInWindows1252) {
+    const HWND frame = Create("Eingabe", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const HWND field = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10,
+                                       300, 24, frame, nullptr, nullptr, nullptr);
+    const xcb_window_t window = Shown("Eingabe");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+    const std::string layout = std::string("setxkbmap -display ") + std::getenv("DISPLAY") + " de";
+    if (std::system(layout.c_str()) != 0)
+        GTEST_SKIP() << "setxkbmap is not installed (Debian package x11-xkb-utils)";
+    m_client->Focus(window);
+    PumpUntil([&] { return GetActiveWindow() == frame; });
+    SetFocus(field);
+    // "Dachfläche 1€" on a German keyboard: Shift+D, a c h f l ä c h e, space, 1, AltGr+E.
+    const auto key = [&](int code) {
+        m_client->Key(code, true);
+        m_client->Key(code, false);
+    };
+    const auto held = [&](int modifier, int code) {
+        m_client->Key(modifier, true);
+        key(code);
+        m_client->Key(modifier, false);
+    };
+    held(50, 40);
+    for (int code : {38, 54, 43, 41, 46, 48, 54, 43, 26, 65, 10})
+        key(code);
+    held(108, 26);
+    char text[64] = {};
+    const std::string expected = "Dachfl\xE4"
+                                 "che 1\x80";
+    EXPECT_TRUE(PumpUntil([&] {
+        GetWindowTextA(field, text, sizeof text);
+        return expected == text;
+    })) << text;
+}
+
+TEST_F(X11Window, AltAndTheMnemonicOpenTheMenuOfTheMenuBar) {
+    auto* frame = new CFrameWndEx;
+    ASSERT_TRUE(frame->Create(nullptr, "Men\xFC", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                              CRect(40, 40, 440, 240)));
+    const HMENU menu = CreateMenu();
+    for (const char* caption : {"&Datei", "&Ansicht"}) {
+        const HMENU popup = CreatePopupMenu();
+        AppendMenuA(popup, MF_STRING, 100, "Eintrag");
+        AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), caption);
+    }
+    CMFCMenuBar menuBar;
+    ASSERT_TRUE(menuBar.Create(frame));
+    menuBar.CreateFromMenu(menu, TRUE);
+    frame->AddPane(&menuBar);
+    frame->RecalcLayout();
+    const xcb_window_t window = Shown("Men\xC3\xBC");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+    m_client->Focus(window);
+    PumpUntil([&] { return GetActiveWindow() == frame->m_hWnd; });
+    krd::test::ScopedPresenter presenter;
+    // Alt (64) and A (38): the "Ansicht" menu opens below its item.
+    m_client->Key(64, true);
+    m_client->Key(38, true);
+    m_client->Key(38, false);
+    m_client->Key(64, false);
+    EXPECT_TRUE(PumpUntil([&] { return !presenter->PopupMenus().empty(); }));
+    ASSERT_EQ(presenter->PopupMenus().size(), 1u);
+    EXPECT_EQ(presenter->PopupMenus()[0].menu, GetSubMenu(menu, 1));
+    frame->DestroyWindow();
+    DestroyMenu(menu);
+}
+
+TEST_F(X11Window, CaptureKeepsTheMouseWhileDraggingOutsideTheWindow) {
+    const HWND frame = Create("Ziehen", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const HWND pane = CreateWindowExA(0, "KrdX11Test", "", WS_CHILD | WS_VISIBLE, 20, 20, 100, 80,
+                                      frame, nullptr, nullptr, nullptr);
+    ASSERT_NE(Shown("Ziehen"), XCB_WINDOW_NONE);
+    POINT origin{0, 0};
+    ClientToScreen(pane, &origin);
+    gMouse.clear();
+    m_client->MovePointer(origin.x + 10, origin.y + 10);
+    m_client->Button(1, true);
+    ASSERT_TRUE(
+        PumpUntil([&] { return Saw(pane, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10)); }));
+    SetCapture(pane); // as a pane does when a drag begins
+    // Far outside the frame, to the left and above: the pane still hears it, in its coordinates.
+    m_client->MovePointer(origin.x - 30 > 0 ? origin.x - 30 : 0, 2);
+    const int x = (origin.x - 30 > 0 ? origin.x - 30 : 0) - origin.x;
+    const int y = 2 - origin.y;
+    const LPARAM outside = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+    EXPECT_TRUE(PumpUntil([&] { return Saw(pane, WM_MOUSEMOVE, MK_LBUTTON, outside); }));
+    m_client->Button(1, false);
+    EXPECT_TRUE(PumpUntil([&] { return Saw(pane, WM_LBUTTONUP, 0, outside); }));
+    ReleaseCapture();
 }
 
 TEST(DisplayChoice, ProgramStartsHeadlessWithoutAReachableDisplay) {
