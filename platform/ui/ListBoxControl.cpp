@@ -2,6 +2,7 @@
 // or not, one selected item, keyboard and mouse selection and the LBN_ notifications.
 #include <krd/platform/ui/KeyState.h>
 #include <krd/platform/ui/MessageQueue.h>
+#include <krd/platform/ui/MouseInput.h>
 #include <krd/platform/ui/Paint.h>
 #include <krd/platform/ui/Window.h>
 
@@ -303,6 +304,23 @@ LRESULT SelectionMessage(HWND hwnd, ListBoxState& s, UINT message, WPARAM wParam
     }
 }
 
+/// A turn of the wheel scrolls three rows a notch, as far as there are rows to show.
+LRESULT OnWheel(HWND hwnd, ListBoxState& s, WPARAM wParam) {
+    constexpr int kRowsPerNotch = 3;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int height = std::max(1, static_cast<int>(ItemHeight(hwnd, s)));
+    const int visible = std::max(1, static_cast<int>(client.bottom - client.top) / height);
+    const int count = static_cast<int>(s.items.size());
+    const int notches = -static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
+    const int top = std::clamp(s.top + notches * kRowsPerNotch, 0, std::max(0, count - visible));
+    if (top != s.top) {
+        s.top = top;
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+    return 0;
+}
+
 void FocusChanged(HWND hwnd, bool gained) {
     InvalidateRect(hwnd, nullptr, TRUE);
     Notify(hwnd, gained ? LBN_SETFOCUS : LBN_KILLFOCUS);
@@ -330,6 +348,8 @@ LRESULT WindowMessage(HWND hwnd, ListBoxState& s, UINT message, WPARAM wParam, L
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         return OnMouse(hwnd, s, message, lParam);
+    case WM_MOUSEWHEEL:
+        return OnWheel(hwnd, s, wParam);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         FocusChanged(hwnd, message == WM_SETFOCUS);

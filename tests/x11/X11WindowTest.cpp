@@ -917,6 +917,78 @@ TEST_F(X11Window, CaptureKeepsTheMouseWhileDraggingOutsideTheWindow) {
     ReleaseCapture();
 }
 
+TEST_F(X11Window, WheelScrollsAList) {
+    const HWND frame = Create("Liste", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const HWND list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10,
+                                      200, 100, frame, nullptr, nullptr, nullptr);
+    for (int row = 0; row < 50; ++row)
+        SendMessageA(list, LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(("Dachfl\xE4"
+                                               "che " +
+                                               std::to_string(row))
+                                                  .c_str()));
+    ASSERT_NE(Shown("Liste"), XCB_WINDOW_NONE);
+    POINT origin{0, 0};
+    ClientToScreen(list, &origin);
+    m_client->MovePointer(origin.x + 20, origin.y + 20);
+    for (int notch = 0; notch < 2; ++notch) { // two notches towards the person
+        m_client->Button(5, true);
+        m_client->Button(5, false);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return SendMessageA(list, LB_GETTOPINDEX, 0, 0) == 6; }))
+        << SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+    m_client->Button(4, true); // and one back
+    m_client->Button(4, false);
+    EXPECT_TRUE(PumpUntil([&] { return SendMessageA(list, LB_GETTOPINDEX, 0, 0) == 3; }));
+}
+
+INT_PTR CALLBACK CancelOnlyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    }
+    return message == WM_INITDIALOG;
+}
+
+TEST_F(X11Window, EscapeClosesAModalDialog) {
+    const HWND owner = Create("Besitzer", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ASSERT_NE(Shown("Besitzer"), XCB_WINDOW_NONE);
+    // A captioned dialog without controls, "Frage", 160 x 60 dialog units.
+    std::vector<WORD> words(64, 0);
+    const DWORD style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    std::memcpy(words.data(), &style, sizeof style);
+    // style, extended style, no controls, then x, y, cx, cy; no menu, no class, the title.
+    words[5] = 10;
+    words[6] = 10;
+    words[7] = 160;
+    words[8] = 60;
+    const char16_t title[] = u"Frage";
+    std::memcpy(&words[11], title, sizeof title);
+    // Once the dialog is up, the person presses Escape in it.
+    struct PressEscape : krd::Presenter {
+        X11Client* client = nullptr;
+        int ShowMessageBox(const krd::MessageBoxRequest&) override { return IDOK; }
+        void ModalDialogShown(HWND) override {
+            xcb_window_t window = XCB_WINDOW_NONE;
+            for (int wait = 0;
+                 wait < 200 && !(window != XCB_WINDOW_NONE && client->Viewable(window)); ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                window = client->FindByTitle("Frage");
+            }
+            client->Focus(window);
+            client->Key(9, true); // Escape
+            client->Key(9, false);
+        }
+    };
+    auto presenter = std::make_shared<PressEscape>();
+    presenter->client = m_client.get();
+    const auto previous = krd::SetPresenter(presenter);
+    const INT_PTR result = DialogBoxIndirectParamA(
+        nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(words.data()), owner, CancelOnlyDialogProc, 0);
+    krd::SetPresenter(previous);
+    EXPECT_EQ(result, IDCANCEL);
+}
+
 TEST(DisplayChoice, ProgramStartsHeadlessWithoutAReachableDisplay) {
     std::unique_ptr<XvfbServer> server;
     if (XvfbServer::Installed())
