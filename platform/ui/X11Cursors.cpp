@@ -41,8 +41,7 @@ const char* NameOf(UINT id) {
 
 } // namespace
 
-X11Cursors::X11Cursors(xcb_connection_t* connection, xcb_screen_t* screen)
-    : m_connection(connection) {
+X11Cursors::X11Cursors(xcb_connection_t* connection, xcb_screen_t* screen) {
     if (xcb_cursor_context_new(connection, screen, &m_context) < 0)
         m_context = nullptr;
 }

@@ -23,7 +23,6 @@ public:
     xcb_cursor_t CursorOf(HCURSOR cursor);
 
 private:
-    xcb_connection_t* const m_connection;
     xcb_cursor_context_t* m_context = nullptr;
     std::map<UINT, xcb_cursor_t> m_loaded;
 };
