@@ -17,6 +17,7 @@ public:
     ~CDockSite() override;
 
     /// Makes the site's window for the side named by alignment (CBRS_ALIGN_TOP, ...).
+    using CWnd::Create; // the window's own Create stays callable
     BOOL Create(DWORD alignment, CWnd* frame, UINT id);
     BOOL IsHorizontal() const override;
 

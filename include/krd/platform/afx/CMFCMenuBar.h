@@ -18,6 +18,7 @@ public:
     CMFCMenuBar();
     ~CMFCMenuBar() override;
 
+    using CWnd::Create; // the window's own Create stays callable
     virtual BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER,
                         UINT id = AFX_IDW_MENUBAR);
     virtual BOOL CreateEx(CWnd* parent, DWORD ctrlStyle = 0,

@@ -25,6 +25,7 @@ public:
     CMFCStatusBar();
     ~CMFCStatusBar() override;
 
+    using CWnd::Create; // the window's own Create stays callable
     BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
                 UINT id = AFX_IDW_STATUS_BAR);
     BOOL CreateEx(CWnd* parent, DWORD controlStyle = 0,
@@ -44,6 +45,7 @@ public:
     void GetPaneInfo(int index, UINT& id, UINT& style, int& width) const;
     void SetPaneInfo(int index, UINT id, UINT style, int width);
     UINT GetPaneStyle(int index) const;
+    using CBasePane::SetPaneStyle; // the pane style of the bar itself
     void SetPaneStyle(int index, UINT style);
     int GetPaneWidth(int index) const;
     void SetPaneWidth(int index, int width);

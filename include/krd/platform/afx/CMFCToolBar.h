@@ -39,6 +39,7 @@ public:
     CMFCToolBar();
     ~CMFCToolBar() override;
 
+    using CWnd::Create; // the window's own Create stays callable
     virtual BOOL Create(CWnd* parent, DWORD style = AFX_DEFAULT_TOOLBAR_STYLE,
                         UINT id = AFX_IDW_TOOLBAR);
     /// Makes the toolbar's window: control style (TBSTYLE_), window and pane style, the borders

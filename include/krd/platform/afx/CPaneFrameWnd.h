@@ -12,6 +12,7 @@ public:
     ~CPaneFrameWnd() override = default;
 
     /// Makes the window at rect (screen coordinates) owned by frame and puts pane into it.
+    using CWnd::Create; // the window's own Create stays callable
     BOOL Create(CPane* pane, CWnd* frame, const CRect& rect, bool show);
     /// Gives the pane back (it becomes a child of newParent) and destroys the mini frame.
     void ReleasePane(CWnd* newParent);
