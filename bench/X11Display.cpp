@@ -17,9 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -241,8 +239,10 @@ public:
                           150, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                           XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
         const char title[] = "Minimal";
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window, Atom("_NET_WM_NAME"),
-                            Atom("UTF8_STRING"), 8, sizeof title - 1, title);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window,
+                            krd::test::InternAtom(m_connection, "_NET_WM_NAME"),
+                            krd::test::InternAtom(m_connection, "UTF8_STRING"), 8, sizeof title - 1,
+                            title);
         xcb_visualtype_t* visual = nullptr;
         for (auto depth = xcb_screen_allowed_depths_iterator(screen); depth.rem && !visual;
              xcb_depth_next(&depth))
@@ -260,16 +260,6 @@ public:
     std::uint32_t NextColour() const { return m_colour ^ 0xFFFFFF; }
 
 private:
-    xcb_atom_t Atom(const char* name) {
-        auto* reply = xcb_intern_atom_reply(
-            m_connection,
-            xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr);
-        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return atom;
-    }
-
     void Paint() {
         cairo_t* cr = cairo_create(m_surface);
         cairo_set_source_rgb(cr, ((m_colour >> 16) & 0xFF) / 255.0,
@@ -312,25 +302,10 @@ void ClickToPixelsMinimalXcb(benchmark::State& state) {
 /// Runs this program again with the headless display and waits for it: a process has one
 /// display, chosen at its first window.
 void RunHeadless() {
-    std::ifstream file("/proc/self/cmdline", std::ios::binary);
-    std::vector<std::string> args;
-    for (std::string arg; std::getline(file, arg, '\0');)
-        args.push_back(arg);
-    std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
+    XvfbServer::RunThisProgramAgain([] {
         ::setenv(kHeadlessRun, "1", 1);
         ::setenv("KRD_DISPLAY", "headless", 1);
-        ::execv("/proc/self/exe", argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    while (child > 0 && ::waitpid(child, &status, 0) < 0) {
-    }
+    });
 }
 
 } // namespace

@@ -22,14 +22,18 @@ X11Client::~X11Client() {
         xcb_disconnect(m_connection);
 }
 
-xcb_atom_t X11Client::Atom(const char* name) const {
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
     auto* reply = xcb_intern_atom_reply(
-        m_connection,
-        xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
         nullptr);
     const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return atom;
+}
+
+xcb_atom_t X11Client::Atom(const char* name) const {
+    return InternAtom(m_connection, name);
 }
 
 xcb_window_t X11Client::FindByTitle(const std::string& utf8Title) const {

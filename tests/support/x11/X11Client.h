@@ -9,6 +9,9 @@
 
 namespace krd::test {
 
+/// The atom of the name on the connection's server (interned), or XCB_ATOM_NONE.
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name);
+
 class X11Client {
 public:
     explicit X11Client(const std::string& display);

@@ -59,10 +59,7 @@ XvfbServer::XvfbServer(const std::string& screen) {
         m_display = ":" + number.substr(0, end);
 }
 
-std::string XvfbServer::RunTestUnderOwnServer(const std::string& screen) {
-    constexpr const char* kMarker = "KRD_X11_TEST_DISPLAY";
-    if (const char* display = std::getenv(kMarker))
-        return display;
+int XvfbServer::RunThisProgramAgain(const std::function<void()>& inChild) {
     std::ifstream file("/proc/self/cmdline", std::ios::binary);
     std::vector<std::string> args;
     for (std::string arg; std::getline(file, arg, '\0');)
@@ -71,25 +68,36 @@ std::string XvfbServer::RunTestUnderOwnServer(const std::string& screen) {
     for (auto& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        inChild();
+        ::execv("/proc/self/exe", argv.data());
+        ::_exit(127);
+    }
     int status = 0;
+    while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+std::string XvfbServer::RunTestUnderOwnServer(const std::string& screen) {
+    constexpr const char* kMarker = "KRD_X11_TEST_DISPLAY";
+    if (const char* display = std::getenv(kMarker))
+        return display;
+    int status = 1;
     {
         XvfbServer server(screen);
         if (!server.Running())
             return std::string();
-        ::setenv(kMarker, server.Display().c_str(), 1);
-        ::setenv("DISPLAY", server.Display().c_str(), 1);
-        ::unsetenv("KRD_DISPLAY");
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::execv("/proc/self/exe", argv.data());
-            ::_exit(127);
-        }
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        status = RunThisProgramAgain([&server] {
+            ::setenv(kMarker, server.Display().c_str(), 1);
+            ::setenv("DISPLAY", server.Display().c_str(), 1);
+            ::unsetenv("KRD_DISPLAY");
+        });
     }
     std::fflush(nullptr);
-    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+    ::_exit(status);
 }
 
 XvfbServer::~XvfbServer() {

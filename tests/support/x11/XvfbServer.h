@@ -2,6 +2,7 @@
 // picks itself.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -26,6 +27,10 @@ public:
     /// under a fresh Xvfb. In the first process this starts the server and the child and ends
     /// with the child's exit status; in the child it returns the display's name.
     static std::string RunTestUnderOwnServer(const std::string& screen = "1280x1024x24");
+
+    /// Runs this program again with its arguments as a child process (which first runs
+    /// `inChild`, to change its environment) and waits for it; the child's exit status, or 1.
+    static int RunThisProgramAgain(const std::function<void()>& inChild);
 
 private:
     pid_t m_pid = -1;
